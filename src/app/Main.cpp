@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::printf("circuit guide %s\n", GUIDE_VERSION);
+  return 0;
+}

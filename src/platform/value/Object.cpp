@@ -1,0 +1,190 @@
+#include "platform/value/Object.h"
+
+#include <algorithm>
+
+#include "platform/value/Function.h"
+#include "platform/value/ScriptError.h"
+
+namespace platform {
+
+// ---- ClassInfo ----
+
+ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, std::string package)
+    : ClassInfo(std::move(name), parent, std::move(package), parent && parent->isDynamic()) {}
+
+ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, std::string package, bool dynamic)
+    : name_(std::move(name)), package_(std::move(package)), parent_(parent), dynamic_(dynamic) {}
+
+std::string ClassInfo::qualifiedName() const {
+  return package_.empty() ? name_ : package_ + "." + name_;
+}
+
+bool ClassInfo::isSameOrSubclassOf(const ClassInfo& other) const noexcept {
+  for (const ClassInfo* c = this; c; c = c->parent_)
+    if (c == &other) return true;
+  return false;
+}
+
+ClassInfo& ClassInfo::property(std::string_view name, Getter get, Setter set) {
+  auto [it, fresh] = properties_.insert_or_assign(std::string(name), Property{std::move(get), std::move(set)});
+  (void)it;
+  if (fresh) propertyOrder_.emplace_back(name);
+  return *this;
+}
+
+ClassInfo& ClassInfo::method(std::initializer_list<std::string_view> names, MethodFn fn,
+                             int minArgs, int maxArgs) {
+  if (names.size() == 0) return *this;
+  auto m = std::make_shared<Method>(Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
+  for (std::string_view n : names) {
+    auto [it, fresh] = methods_.insert_or_assign(std::string(n), m);
+    (void)it;
+    if (fresh) methodOrder_.emplace_back(n);
+  }
+  return *this;
+}
+
+const ClassInfo::Property* ClassInfo::findProperty(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->parent_) {
+    auto it = c->properties_.find(name);
+    if (it != c->properties_.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+const ClassInfo::Method* ClassInfo::findMethod(std::string_view name) const {
+  for (const ClassInfo* c = this; c; c = c->parent_) {
+    auto it = c->methods_.find(name);
+    if (it != c->methods_.end()) return it->second.get();
+  }
+  return nullptr;
+}
+
+// ---- Object ----
+
+const ClassInfo& Object::staticClassInfo() {
+  static const ClassInfo info("Object", nullptr, "", false);
+  return info;
+}
+
+Object::~Object() = default;
+
+OrderedMap& Object::ensureMembers() {
+  if (!members_) members_ = std::make_unique<OrderedMap>();
+  return *members_;
+}
+
+bool Object::getOwn(std::string_view name, Value& out) {
+  if (!members_) return false;
+  const Value* v = members_->find(name);
+  if (!v) return false;
+  out = *v;
+  return true;
+}
+
+bool Object::setOwn(std::string_view name, Value& v) {
+  if (!canCarryMembers()) return false;
+  ensureMembers().set(name, std::move(v));
+  return true;
+}
+
+bool Object::removeOwn(std::string_view name) { return members_ && members_->remove(name); }
+
+std::vector<std::string> Object::memberKeys() const {
+  return members_ ? members_->keys() : std::vector<std::string>{};
+}
+
+Value Object::boundMethod(const ClassInfo::Method& m) {
+  if (!closures_) closures_ = std::make_unique<std::vector<std::pair<const ClassInfo::Method*, std::weak_ptr<Function>>>>();
+  for (auto& [method, weak] : *closures_) {
+    if (method != &m) continue;
+    if (auto f = weak.lock()) return Value(f);
+  }
+  // The closure holds the object; the object keeps only a weak link back, so the pair
+  // is no cycle and the same function is answered while anyone holds it.
+  std::shared_ptr<Object> self = shared_from_this();
+  const ClassInfo::MethodFn* fn = &m.fn;
+  auto f = std::make_shared<Function>(
+      [self, fn](const Args& a) { return (*fn)(*self, a); }, m.minArgs, m.maxArgs, m.name);
+  auto slot = std::find_if(closures_->begin(), closures_->end(),
+                           [&](auto& p) { return p.first == &m; });
+  if (slot != closures_->end())
+    slot->second = f;
+  else
+    closures_->emplace_back(&m, f);
+  return Value(f);
+}
+
+Value Object::get(std::string_view name) {
+  if (const auto* p = classInfo().findProperty(name)) return p->get(*this);
+  Value out;
+  if (getOwn(name, out)) return out;
+  if (const auto* m = classInfo().findMethod(name)) return boundMethod(*m);
+  if (!canCarryMembers())
+    throw ScriptError("Property " + std::string(name) + " not found on " + className() +
+                          " and there is no default value.",
+                      ScriptError::Type::ReferenceError);
+  return Value();
+}
+
+Value Object::tryGet(std::string_view name) {
+  if (const auto* p = classInfo().findProperty(name)) return p->get(*this);
+  Value out;
+  if (getOwn(name, out)) return out;
+  if (const auto* m = classInfo().findMethod(name)) return boundMethod(*m);
+  return Value();
+}
+
+bool Object::has(std::string_view name) {
+  if (classInfo().findProperty(name)) return true;
+  Value out;
+  if (getOwn(name, out)) return true;
+  return classInfo().findMethod(name) != nullptr;
+}
+
+bool Object::trySet(std::string_view name, Value v) {
+  if (const auto* p = classInfo().findProperty(name)) {
+    if (!p->set) return false;
+    p->set(*this, v);
+    return true;
+  }
+  return setOwn(name, v);
+}
+
+void Object::set(std::string_view name, Value v) {
+  if (const auto* p = classInfo().findProperty(name)) {
+    if (!p->set)
+      throw ScriptError("Property " + std::string(name) + " is read-only on " + className() + ".",
+                        ScriptError::Type::ReferenceError);
+    p->set(*this, v);
+    return;
+  }
+  if (!setOwn(name, v))
+    throw ScriptError("Cannot create property " + std::string(name) + " on " + className() + ".",
+                      ScriptError::Type::ReferenceError);
+}
+
+bool Object::remove(std::string_view name) { return removeOwn(name); }
+
+Value Object::callMethod(std::string_view name, const Args& args) {
+  if (const auto* m = classInfo().findMethod(name)) {
+    Value own;
+    if (!getOwn(name, own)) {
+      if (static_cast<int>(args.size()) < m->minArgs ||
+          (m->maxArgs >= 0 && static_cast<int>(args.size()) > m->maxArgs))
+        throw ScriptError("Argument count mismatch on " + className() + "." + std::string(name) +
+                              ". Expected " + std::to_string(m->minArgs) + ", got " +
+                              std::to_string(args.size()) + ".",
+                          ScriptError::Type::ArgumentError);
+      return m->fn(*this, args);
+    }
+  }
+  Value f = get(name);
+  if (auto* fn = f.ptr<Function>()) return fn->call(args);
+  throw ScriptError(std::string(name) + " is not a function on " + className() + ".",
+                    ScriptError::Type::TypeError);
+}
+
+std::string Object::toText() const { return "[object " + className() + "]"; }
+
+}  // namespace platform

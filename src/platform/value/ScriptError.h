@@ -1,0 +1,28 @@
+#pragma once
+// The failure of a dynamically called function. Raised by the value protocol (a bad
+// argument count, a member that cannot be read or set, a call of something that is not
+// a function) and by code run through it; caught only where dynamic calls are made
+// (the toolkit's launch, event dispatch, timers), never allowed out of a frame.
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class ScriptError : public std::runtime_error {
+ public:
+  enum class Type { Error, ArgumentError, ReferenceError, TypeError, RangeError };
+
+  explicit ScriptError(std::string message, Type type = Type::Error)
+      : std::runtime_error(std::move(message)), type_(type) {}
+
+  Type type() const noexcept { return type_; }
+  const char* typeName() const noexcept;
+  // "TypeError: message"
+  std::string describe() const;
+
+ private:
+  Type type_;
+};
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/value/Function.h"
+#include "platform/value/List.h"
+#include "platform/value/Record.h"
+#include "platform/value/ScriptError.h"
+
+using namespace platform;
+
+TEST(NumberText, ReadsTextAsTheLanguageDoes) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* text;
+    double want;
+  } cases[] = {
+      {"", 0},          {"   ", 0},        {" 12 ", 12},     {"12a", nan},     {"-3.5", -3.5},
+      {"+4", 4},        {".5", 0.5},       {"5.", 5},        {"1e3", 1000},    {"1E-2", 0.01},
+      {"1e", nan},      {"0x1F", 31},      {"0X1f", 31},     {"0x", nan},      {"0xG", nan},
+      {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"infinity", nan}, {"\t7\n", 7},
+      {"1 2", nan},     {"-", nan},        {".", nan},       {"007", 7},       {"1e400", INFINITY},
+  };
+  for (const auto& c : cases) {
+    const double got = textToNumber(c.text);
+    if (std::isnan(c.want))
+      EXPECT_TRUE(std::isnan(got)) << '"' << c.text << '"';
+    else
+      EXPECT_EQ(got, c.want) << '"' << c.text << '"';
+  }
+}
+
+TEST(NumberText, WritesShortestRoundTripForm) {
+  struct Case {
+    double value;
+    const char* want;
+  } cases[] = {
+      {0.1, "0.1"},         {1e21, "1e+21"},      {1e20, "100000000000000000000"},
+      {1e-7, "1e-7"},       {0.000001, "0.000001"}, {-0.0, "0"},
+      {123, "123"},         {-5.25, "-5.25"},     {1.5e300, "1.5e+300"},
+      {0.1 + 0.2, "0.30000000000000004"},         {INFINITY, "Infinity"},
+      {-INFINITY, "-Infinity"}, {std::nan(""), "NaN"}, {123456789012, "123456789012"},
+      {1.25e-10, "1.25e-10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberToText(c.value), c.want);
+}
+
+TEST(ValueConversion, TruthAndEmptiness) {
+  EXPECT_FALSE(Value().toBool());
+  EXPECT_FALSE(Value(nullptr).toBool());
+  EXPECT_FALSE(Value(std::nan("")).toBool());
+  EXPECT_TRUE(Value("0").toBool());
+  EXPECT_TRUE(Value(makeRecord()).toBool());
+  for (const Value& v : {Value(), Value(nullptr), Value(false), Value(0), Value(std::nan("")), Value("")})
+    EXPECT_TRUE(v.isEmpty()) << v.toText();
+  for (const Value& v : {Value(true), Value(1), Value(" "), Value("0"), Value(makeList())})
+    EXPECT_FALSE(v.isEmpty()) << v.toText();
+  EXPECT_EQ(Value(nullptr).toNumber(), 0);
+  EXPECT_EQ(Value(true).toNumber(), 1);
+  EXPECT_TRUE(std::isnan(Value().toNumber()));
+  EXPECT_EQ(Value(-1.5).toInt32(), -1);
+  EXPECT_EQ(Value(4294967297.0).toInt32(), 1);
+}
+
+TEST(ValueConversion, TextForms) {
+  EXPECT_EQ(Value().toText(), "undefined");
+  EXPECT_EQ(Value(nullptr).toText(), "null");
+  EXPECT_EQ(Value(makeList({1, Value(), "a", Value(nullptr), 2.5})).toText(), "1,,a,,2.5");
+  EXPECT_EQ(Value(makeRecord({{"a", 1}})).toText(), "[object Object]");
+  EXPECT_EQ(Value(Function::make0([] {})).toText(), "function Function() {}");
+}
+
+TEST(ValueEquality, LooseAndStrict) {
+  struct Case {
+    Value a, b;
+    bool loose, strict;
+  };
+  auto rec = makeRecord();
+  std::vector<Case> cases = {
+      {Value(), Value(nullptr), true, false},
+      {Value(1), Value("1"), true, false},
+      {Value(0), Value(""), true, false},
+      {Value(0), Value("  "), true, false},
+      {Value(std::nan("")), Value(std::nan("")), false, false},
+      {Value("abc"), Value(std::nan("")), false, false},
+      {Value(true), Value(1), true, false},
+      {Value(true), Value("1"), true, false},
+      {Value(false), Value(""), true, false},
+      {Value(nullptr), Value(0), false, false},
+      {Value(nullptr), Value(false), false, false},
+      {Value(rec), Value(rec), true, true},
+      {Value(rec), Value(makeRecord()), false, false},
+      {Value(makeList({1})), Value("1"), true, false},
+      {Value("a"), Value("a"), true, true},
+      {Value(2), Value(2.0), true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(looseEquals(c.a, c.b), c.loose) << c.a.toText() << " == " << c.b.toText();
+    EXPECT_EQ(looseEquals(c.b, c.a), c.loose) << c.b.toText() << " == " << c.a.toText();
+    EXPECT_EQ(strictEquals(c.a, c.b), c.strict) << c.a.toText() << " === " << c.b.toText();
+  }
+}
+
+TEST(RecordOrder, ReplaceKeepsSlotRemoveAndReaddGoesLast) {
+  for (int size : {3, 40}) {  // below and above the indexed threshold
+    auto r = makeRecord();
+    for (int i = 0; i < size; ++i) r->put("k" + std::to_string(i), i);
+    r->put("k1", "replaced");
+    r->erase("k0");
+    r->put("k0", "back");
+    auto keys = r->keys();
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(size));
+    EXPECT_EQ(keys.front(), "k1");
+    EXPECT_EQ(keys.back(), "k0");
+    EXPECT_EQ(r->at("k1").toText(), "replaced");
+    EXPECT_TRUE(r->at("missing").isUndefined());
+  }
+}
+
+TEST(RecordOrder, ManyRemovalsKeepLookupsRight) {
+  auto r = makeRecord();
+  for (int i = 0; i < 1000; ++i) r->put(std::to_string(i), i);
+  for (int i = 0; i < 1000; i += 2) EXPECT_TRUE(r->erase(std::to_string(i)));
+  EXPECT_EQ(r->size(), 500u);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(r->contains(std::to_string(i)), i % 2 == 1) << i;
+  auto keys = r->keys();
+  EXPECT_EQ(keys.front(), "1");
+  EXPECT_EQ(keys.back(), "999");
+}
+
+TEST(ObjectProtocol, ListsAreReachedByIndexAndLength) {
+  auto l = makeList({"a", "b"});
+  Value v(l);
+  EXPECT_EQ(v.get("1").toText(), "b");
+  EXPECT_EQ(v.get("length").toNumber(), 2);
+  EXPECT_TRUE(v.set("4", "e"));
+  EXPECT_EQ(l->size(), 5u);
+  EXPECT_TRUE(l->at(3).isUndefined());
+  EXPECT_TRUE(v.set("length", 1));
+  EXPECT_EQ(v.toText(), "a");
+  EXPECT_EQ(v.callMethod("push", {"x", "y"}).toNumber(), 3);
+  EXPECT_EQ(v.callMethod("join", {"-"}).toText(), "a-x-y");
+}
+
+TEST(ObjectProtocol, BoundMethodKeepsIdentityWhileHeld) {
+  auto l = makeList();
+  Value a = Value(l).get("push");
+  Value b = Value(l).get("push");
+  EXPECT_TRUE(strictEquals(a, b));
+  a.call({1});
+  EXPECT_EQ(l->size(), 1u);
+}
+
+TEST(FunctionCall, ArgumentCountIsChecked) {
+  int calls = 0;
+  auto f = Function::make1([&](const Value&) { ++calls; });
+  EXPECT_THROW(f->call({}), ScriptError);
+  EXPECT_THROW(f->call({1, 2}), ScriptError);
+  f->call({1});
+  EXPECT_EQ(calls, 1);
+  EXPECT_THROW(Value(3).call(), ScriptError);
+}
