@@ -1,0 +1,253 @@
+#include "platform/zip/ZipExtraction.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "platform/core/Runtime.h"
+#include "platform/zip/ZipArchive.h"
+#include "platform/zip/ZipEntryName.h"
+
+namespace platform {
+
+const ClassInfo& ZipExtraction::staticClassInfo() {
+  static ClassInfo info("ZipExtraction", &EventDispatcher::staticClassInfo(), "utils", false);
+  static const bool built = [] {
+    info.prop<ZipExtraction>("bytesLoaded", [](ZipExtraction& z) { return z.bytesLoaded(); });
+    info.prop<ZipExtraction>("bytesTotal", [](ZipExtraction& z) { return z.bytesTotal(); });
+    info.def<ZipExtraction>(
+        {"cancel", "close"},
+        [](ZipExtraction& z, const Args&) {
+          z.cancel();
+          return Value();
+        },
+        0, 0);
+    return true;
+  }();
+  (void)built;
+  return info;
+}
+
+namespace {
+void trace(const std::string& text) {
+  if (Runtime* rt = Runtime::currentOrNull()) rt->trace().write("ZipExtraction: " + text);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+}  // namespace
+
+std::shared_ptr<ZipExtraction> ZipExtraction::start(const std::filesystem::path& archive,
+                                                    const std::filesystem::path& target,
+                                                    Options options) {
+  auto x = std::make_shared<ZipExtraction>();
+  x->self_ = x;
+  x->inLoop_ = true;
+  Runtime::current().loop().addSource(x.get());
+  x->prepare(archive, target, options);
+  return x;
+}
+
+ZipExtraction::~ZipExtraction() {
+  stop_ = true;
+  joinWorkers();
+  if (inLoop_)
+    if (Runtime* rt = Runtime::currentOrNull()) rt->loop().removeSource(this);
+}
+
+void ZipExtraction::prepare(const std::filesystem::path& archive,
+                            const std::filesystem::path& target, const Options& options) {
+  archive_ = archive;
+  std::string error;
+  first_ = ZipArchive::open(archive, &error);
+  if (!first_) return fail(error);
+  archiveSize_ = first_->fileSize();
+  const auto& entries = first_->entries();
+  std::unordered_map<std::string, std::size_t> last;
+  for (const ZipEntry& e : entries) last[e.name] = e.index;
+  std::set<std::filesystem::path> folders{target};
+  for (const ZipEntry& e : entries) {
+    if (!isSafeEntryName(e.name)) {
+      trace("unsafe entry name skipped: " + e.name);
+      skipped_.push_back(e.name);
+      continue;
+    }
+    if (e.isFolder() || (e.size == 0 && options.skipEmpty) || last[e.name] != e.index) continue;
+    Task t{e.index, target / e.name};
+    folders.insert(t.file.parent_path());
+    tasks_.push_back(std::move(t));
+  }
+  for (const auto& f : folders) {
+    std::error_code ec;
+    std::filesystem::create_directories(f, ec);
+    if (ec) return fail("cannot create folder " + f.string() + ": " + ec.message());
+  }
+  if (tasks_.empty()) return;
+  int n = options.threads > 0
+              ? options.threads
+              : static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  n = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), tasks_.size()));
+  running_ = true;
+  active_ = n;
+  for (int i = 0; i < n; ++i) workers_.emplace_back([this, i] { work(i); });
+}
+
+void ZipExtraction::work(int worker) {
+  std::unique_ptr<ZipArchive> own;
+  std::string error;
+  ZipArchive* zip = first_.get();
+  if (worker > 0) {
+    own = ZipArchive::open(archive_, &error);
+    zip = own.get();
+  }
+  while (zip && !stop_) {
+    const std::size_t i = next_++;
+    if (i >= tasks_.size()) break;
+    if (!extractOne(*zip, tasks_[i], error)) {
+      zip = nullptr;
+      break;
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!zip && !stop_ && workerError_.empty()) workerError_ = error;
+  if (!zip) stop_ = true;
+  --active_;
+  changed_.notify_all();
+}
+
+bool ZipExtraction::extractOne(ZipArchive& zip, Task& task, std::string& error) {
+  const ZipEntry& entry = zip.entries()[task.entry];
+  std::filesystem::path temp =
+      task.file.parent_path() / ("." + task.file.filename().string() + ".part");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  std::uint64_t seen = zip.bytesRead();
+  bool writeFailed = false;
+  std::string readError;
+  const bool read = zip.read(
+      entry,
+      [&](const std::uint8_t* data, std::size_t size) {
+        const std::uint64_t now = zip.bytesRead();
+        bytesRead_ += now - seen;
+        seen = now;
+        changed_.notify_all();
+        if (!writeAll(fd, data, size)) {
+          writeFailed = true;
+          error = "cannot write " + task.file.string() + ": " + std::strerror(errno);
+          return false;
+        }
+        return !stop_;
+      },
+      &readError);
+  if (!read && !writeFailed) error = readError;
+  bytesRead_ += zip.bytesRead() - seen;
+  const bool closed = ::close(fd) == 0;
+  if (read && !closed) error = "cannot write " + task.file.string() + ": " + std::strerror(errno);
+  if (read && closed && std::rename(temp.c_str(), task.file.c_str()) == 0) {
+    task.done = true;
+    return true;
+  }
+  if (read && closed)
+    error = "cannot move " + task.file.string() + " into place: " + std::strerror(errno);
+  ::unlink(temp.c_str());
+  return false;
+}
+
+void ZipExtraction::fail(std::string text) {
+  error_ = std::move(text);
+  trace(error_);
+}
+
+void ZipExtraction::joinWorkers() {
+  for (auto& w : workers_)
+    if (w.joinable()) w.join();
+  workers_.clear();
+}
+
+void ZipExtraction::leaveLoop() {
+  if (!inLoop_) return;
+  inLoop_ = false;
+  if (Runtime* rt = Runtime::currentOrNull()) rt->loop().removeSource(this);
+  auto hold = std::move(self_);  // may be the last owner: nothing runs after this
+}
+
+void ZipExtraction::cancel() {
+  stop_ = true;
+  joinWorkers();
+  running_ = false;
+  finished_ = true;
+  leaveLoop();
+}
+
+bool ZipExtraction::poll() {
+  if (!inLoop_ || finished_) return false;
+  auto keep = self_;
+  if (!running_ && failed()) {
+    finished_ = true;
+    leaveLoop();
+    dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, error_));
+    return true;
+  }
+  bool did = false;
+  if (running_) {
+    const std::uint64_t read = bytesRead_.load();
+    if (read != reported_) {
+      reported_ = read;
+      dispatchEvent(
+          std::make_shared<ProgressEvent>(events::kProgress, bytesLoaded(), bytesTotal()));
+      did = true;
+      if (finished_) return true;  // cancelled by a listener
+    }
+    if (active_.load() > 0) return did;
+    joinWorkers();
+    running_ = false;
+    std::string error;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      error = workerError_;
+    }
+    if (!error.empty()) {
+      fail(error);
+      finished_ = true;
+      leaveLoop();
+      dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, error_));
+      return true;
+    }
+  }
+  first_.reset();
+  for (const Task& t : tasks_)
+    if (t.done) written_.push_back(t.file);
+  if (fileWritten_)
+    for (const auto& f : written_) fileWritten_(f);
+  finished_ = true;
+  leaveLoop();
+  reported_ = archiveSize_;
+  dispatchEvent(std::make_shared<ProgressEvent>(events::kProgress, bytesLoaded(), bytesTotal()));
+  dispatch(events::kComplete);
+  return true;
+}
+
+void ZipExtraction::wait(double maxMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, std::chrono::duration<double, std::milli>(maxMs),
+                    [this] { return active_.load() == 0 || bytesRead_.load() != reported_; });
+}
+
+}  // namespace platform

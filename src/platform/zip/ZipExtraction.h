@@ -1,0 +1,108 @@
+#pragma once
+// Extraction of an archive file into a folder, on worker threads, reported on the loop:
+// "progress" (archive bytes read of the archive's size), then "complete", or "ioError"
+// with the reason. Events come on later turns, never inside start().
+//
+// Each file is written to a temporary file beside its place and renamed into it, so a
+// file is either whole or absent. Entries whose name could leave the folder are skipped
+// with a trace; entries of size 0 (folders, empty files) write nothing by default. When
+// a name occurs twice, the later entry wins, as when extracting in archive order.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/MainLoop.h"
+
+namespace platform {
+
+class ZipExtraction : public EventDispatcher, private IoSource {
+  PLATFORM_OBJECT(ZipExtraction)
+ public:
+  struct Options {
+    bool skipEmpty = true;
+    // Worker threads; 0: a few, by the machine.
+    int threads = 0;
+  };
+
+  // Opens the archive and starts writing. A failure to open is reported as "ioError" on
+  // a later turn (and failed() answers true at once).
+  static std::shared_ptr<ZipExtraction> start(const std::filesystem::path& archive,
+                                              const std::filesystem::path& target, Options options);
+  static std::shared_ptr<ZipExtraction> start(const std::filesystem::path& archive,
+                                              const std::filesystem::path& target) {
+    return start(archive, target, Options{});
+  }
+  ~ZipExtraction() override;
+
+  // Called on the loop for each file written, in archive order, before "complete".
+  void setFileWrittenHook(std::function<void(const std::filesystem::path&)> hook) {
+    fileWritten_ = std::move(hook);
+  }
+  // Stops the workers; no event follows. Files already written stay.
+  void cancel();
+
+  bool finished() const noexcept { return finished_; }
+  bool failed() const noexcept { return !error_.empty(); }
+  const std::string& error() const noexcept { return error_; }
+  double bytesLoaded() const noexcept { return static_cast<double>(reported_); }
+  double bytesTotal() const noexcept { return static_cast<double>(archiveSize_); }
+  // Files written, in archive order (after completion).
+  const std::vector<std::filesystem::path>& writtenFiles() const noexcept { return written_; }
+  // Names refused as unsafe.
+  const std::vector<std::string>& skippedNames() const noexcept { return skipped_; }
+
+  ZipExtraction() = default;
+
+ private:
+  struct Task {
+    std::size_t entry;
+    std::filesystem::path file;
+    bool done = false;
+  };
+
+  bool poll() override;
+  bool busy() const override { return running_; }
+  void wait(double maxMs) override;
+
+  void prepare(const std::filesystem::path& archive, const std::filesystem::path& target,
+               const Options& options);
+  void work(int worker);
+  bool extractOne(class ZipArchive& zip, Task& task, std::string& error);
+  void fail(std::string text);
+  void joinWorkers();
+  void leaveLoop();
+
+  std::filesystem::path archive_;
+  std::vector<Task> tasks_;
+  std::vector<std::thread> workers_;
+  std::unique_ptr<class ZipArchive> first_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::uint64_t> bytesRead_{0};
+  std::atomic<int> active_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string workerError_;  // guarded by mutex_
+
+  std::function<void(const std::filesystem::path&)> fileWritten_;
+  std::shared_ptr<ZipExtraction> self_;  // alive while the loop polls it
+  bool running_ = false;
+  bool finished_ = false;
+  bool inLoop_ = false;
+  std::string error_;
+  std::uint64_t archiveSize_ = 0;
+  std::uint64_t reported_ = 0;
+  std::vector<std::filesystem::path> written_;
+  std::vector<std::string> skipped_;
+};
+
+}  // namespace platform

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "platform/value/Function.h"
+#include "platform/zip/ZipArchive.h"
+#include "platform/zip/ZipEntryName.h"
+#include "platform/zip/ZipExtraction.h"
+#include "platform/zip/ZipWriter.h"
+#include "support/TestRuntime.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+using testing_support::RuntimeTest;
+
+namespace {
+
+const fs::path kFixture = fs::path(GUIDE_TEST_DATA) / "zip" / "package.zip";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, std::string_view content) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+std::string text(const std::vector<std::uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(ZipEntryNameTest, SafeNameTable) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"build/way.xml", true},
+      {"image/", true},
+      {"quiz1/Images/a.png", true},
+      {"été/photo.jpg", true},
+      {"..data/x", true},
+      {"a..b", true},
+      {"", false},
+      {"/", false},
+      {"/etc/passwd", false},
+      {"../x", false},
+      {"a/../../x", false},
+      {"a/..", false},
+      {"..", false},
+      {"./a", false},
+      {"a/./b", false},
+      {"a//b", false},
+      {"a//", false},
+      {"a\\b", false},
+      {"..\\x", false},
+      {"C:/x", false},
+      {"c:x", false},
+      {"C:\\x", false},
+      {std::string_view("a\0/../x", 7), false},
+  };
+  for (const auto& [name, safe] : cases)
+    EXPECT_EQ(isSafeEntryName(name), safe) << '"' << name << '"';
+}
+
+class ZipArchiveTest : public RuntimeTest {};
+
+TEST_F(ZipArchiveTest, ReadsEntriesInArchiveOrderWithContent) {
+  std::string error;
+  auto zip = ZipArchive::open(kFixture, &error);
+  ASSERT_TRUE(zip) << error;
+  std::vector<std::string> names;
+  for (const auto& e : zip->entries()) names.push_back(e.name + ":" + std::to_string(e.size));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"build/:0", "build/way.xml:15", "image/:0",
+                                      "image/photo.jpg:550", "audio/:0", "audio/empty.mp3:0",
+                                      "quiz1/:0", "quiz1/Images/:0", "quiz1/test_quiz.xml:1"}));
+  EXPECT_TRUE(zip->entries()[0].isFolder());
+  EXPECT_EQ(zip->fileSize(), fs::file_size(kFixture));
+
+  auto way = zip->bytes(zip->entries()[1], &error);
+  ASSERT_TRUE(way) << error;
+  EXPECT_EQ(text(*way), "<way id=\"w1\"/>\n");
+  std::string photo;
+  for (int i = 0; i < 50; ++i) photo += "pixel data\n";
+  auto pic = zip->bytes(zip->entries()[3]);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(text(*pic), photo);
+  EXPECT_EQ(zip->bytesRead(), zip->entries()[1].compressedSize + zip->entries()[3].compressedSize);
+  auto empty = zip->bytes(zip->entries()[5]);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(ZipArchiveTest, StreamsLargeEntriesInChunks) {
+  const std::string big = randomBytes(3 * ZipArchive::kChunkSize + 123, 7);
+  std::string repeated;
+  for (int i = 0; i < 20000; ++i) repeated += "Une étape du circuit. ";
+  ZipWriter w(dir() / "big.zip");
+  w.add("audio/big.bin", big, ZipWriter::Method::Store);
+  w.add("text.txt", repeated);
+  ASSERT_TRUE(w.close());
+  auto zip = ZipArchive::open(dir() / "big.zip");
+  ASSERT_TRUE(zip);
+  std::vector<std::size_t> chunks;
+  std::string got;
+  ASSERT_TRUE(zip->read(zip->entries()[0], [&](const std::uint8_t* d, std::size_t n) {
+    chunks.push_back(n);
+    got.append(reinterpret_cast<const char*>(d), n);
+    return true;
+  }));
+  EXPECT_EQ(got, big);
+  EXPECT_EQ(chunks.size(), 4u);
+  EXPECT_EQ(chunks.front(), ZipArchive::kChunkSize);
+  EXPECT_LT(zip->entries()[1].compressedSize, repeated.size() / 10);  // deflated
+  EXPECT_EQ(text(*zip->bytes(zip->entries()[1])), repeated);
+  // A sink that stops makes the read fail.
+  std::string error;
+  EXPECT_FALSE(zip->read(
+      zip->entries()[0], [](const std::uint8_t*, std::size_t) { return false; }, &error));
+  EXPECT_EQ(error, "reading of entry audio/big.bin stopped");
+}
+
+TEST_F(ZipArchiveTest, RefusesFilesThatAreNotWholeArchives) {
+  const std::string archive = readFile(kFixture);
+  writeFile(dir() / "notzip.zip", "<html>404 Not Found</html>");
+  writeFile(dir() / "truncated.zip", archive.substr(0, archive.size() / 2));
+  writeFile(dir() / "tail-cut.zip", archive.substr(0, archive.size() - 10));
+  writeFile(dir() / "empty.zip", "");
+  for (const char* name :
+       {"notzip.zip", "truncated.zip", "tail-cut.zip", "empty.zip", "missing.zip"}) {
+    std::string error;
+    EXPECT_EQ(ZipArchive::open(dir() / name, &error), nullptr) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  std::string error;
+  ZipArchive::open(dir() / "notzip.zip", &error);
+  EXPECT_EQ(error,
+            "not a readable archive: " + (dir() / "notzip.zip").string() + " (Not a zip archive)");
+}
+
+TEST_F(ZipArchiveTest, DamagedContentFailsTheRead) {
+  std::string body;
+  for (int i = 0; i < 4000; ++i) body += "line " + std::to_string(i) + "\n";
+  ZipWriter w(dir() / "ok.zip");
+  w.add("data.txt", body);
+  ASSERT_TRUE(w.close());
+  std::string archive = readFile(dir() / "ok.zip");
+  // Flip bytes in the middle of the compressed data (after the 30-byte local header and name).
+  for (std::size_t i = 200; i < 260; ++i) archive[i] = static_cast<char>(archive[i] ^ 0x5A);
+  writeFile(dir() / "bad.zip", archive);
+  auto zip = ZipArchive::open(dir() / "bad.zip");
+  ASSERT_TRUE(zip);
+  std::string error;
+  EXPECT_FALSE(zip->bytes(zip->entries()[0], &error));
+  EXPECT_EQ(error.rfind("damaged entry data.txt: ", 0), 0u) << error;
+}
+
+class ZipExtractionTest : public RuntimeTest {
+ protected:
+  struct Log {
+    std::vector<std::string> events;
+    std::vector<double> progress;
+  };
+  std::shared_ptr<ZipExtraction> run(const fs::path& archive, const fs::path& target, Log& log,
+                                     ZipExtraction::Options options = {}) {
+    auto x = ZipExtraction::start(archive, target, options);
+    for (const char* type : {events::kProgress, events::kComplete, events::kIoError})
+      x->addEventListener(type, Value(Function::make1([&log, type](const Value& ev) {
+                            log.events.push_back(type);
+                            if (auto* p = ev.ptr<ProgressEvent>())
+                              log.progress.push_back(p->bytesLoaded / p->bytesTotal);
+                            if (auto* e = ev.ptr<ErrorEvent>()) log.events.back() += ": " + e->text;
+                          })));
+    EXPECT_TRUE(log.events.empty());  // nothing inside start()
+    EXPECT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
+    return x;
+  }
+};
+
+TEST_F(ZipExtractionTest, WritesFilesUnderTheFolderSkippingEmptyEntries) {
+  Log log;
+  std::vector<std::string> hooked;
+  const fs::path target = dir() / "storage" / "ways" / "w1";
+  auto x = ZipExtraction::start(kFixture, target);
+  x->setFileWrittenHook(
+      [&](const fs::path& p) { hooked.push_back(fs::relative(p, target).string()); });
+  x->addEventListener(
+      events::kComplete,
+      Value(Function::make1([&](const Value&) { log.events.push_back("complete"); })));
+  x->addEventListener(events::kProgress, Value(Function::make1([&](const Value& ev) {
+                        log.progress.push_back(ev.ptr<ProgressEvent>()->bytesLoaded /
+                                               ev.ptr<ProgressEvent>()->bytesTotal);
+                      })));
+  ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
+  EXPECT_EQ(log.events, std::vector<std::string>{"complete"});
+  ASSERT_FALSE(log.progress.empty());
+  EXPECT_EQ(log.progress.back(), 1.0);
+  EXPECT_TRUE(std::is_sorted(log.progress.begin(), log.progress.end()));
+  EXPECT_EQ(hooked,
+            (std::vector<std::string>{"build/way.xml", "image/photo.jpg", "quiz1/test_quiz.xml"}));
+  EXPECT_EQ(readFile(target / "build" / "way.xml"), "<way id=\"w1\"/>\n");
+  EXPECT_EQ(fs::file_size(target / "image" / "photo.jpg"), 550u);
+  EXPECT_FALSE(fs::exists(target / "audio"));
+  EXPECT_FALSE(fs::exists(target / "quiz1" / "Images"));
+  std::vector<std::string> all;
+  for (const auto& e : fs::recursive_directory_iterator(target))
+    if (e.is_regular_file()) all.push_back(fs::relative(e.path(), target).string());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all,
+            (std::vector<std::string>{"build/way.xml", "image/photo.jpg", "quiz1/test_quiz.xml"}));
+  EXPECT_TRUE(traces().empty());
+}
+
+TEST_F(ZipExtractionTest, RefusesUnsafeNamesAndWritesNothingOutside) {
+  ZipWriter w(dir() / "evil.zip");
+  for (const char* name : {"../escape.txt", "/tmp/abs.txt", "a\\..\\b.txt", "C:/drive.txt",
+                           "ok/../../up.txt", "good.txt"})
+    w.add(name, std::string("content of ") + name);
+  ASSERT_TRUE(w.close());
+  const fs::path target = dir() / "out" / "w";
+  Log log;
+  auto x = run(dir() / "evil.zip", target, log);
+  EXPECT_EQ(log.events.back(), "complete");
+  EXPECT_EQ(x->skippedNames(),
+            (std::vector<std::string>{"../escape.txt", "/tmp/abs.txt", "a\\..\\b.txt",
+                                      "C:/drive.txt", "ok/../../up.txt"}));
+  EXPECT_EQ(traces(), (std::vector<std::string>{
+                          "ZipExtraction: unsafe entry name skipped: ../escape.txt",
+                          "ZipExtraction: unsafe entry name skipped: /tmp/abs.txt",
+                          "ZipExtraction: unsafe entry name skipped: a\\..\\b.txt",
+                          "ZipExtraction: unsafe entry name skipped: C:/drive.txt",
+                          "ZipExtraction: unsafe entry name skipped: ok/../../up.txt"}));
+  EXPECT_EQ(readFile(target / "good.txt"), "content of good.txt");
+  std::size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir()))
+    if (e.is_regular_file() && e.path().extension() == ".txt") ++files;
+  EXPECT_EQ(files, 1u);
+  EXPECT_FALSE(fs::exists("/tmp/abs.txt"));
+}
+
+TEST_F(ZipExtractionTest, ManyEntriesOnSeveralWorkers) {
+  ZipWriter w(dir() / "many.zip");
+  std::vector<std::string> contents;
+  for (int i = 0; i < 60; ++i) {
+    contents.push_back(i % 2 ? randomBytes(40000 + i, i)
+                             : std::string(30000 + i, static_cast<char>('a' + i % 26)));
+    w.add("d" + std::to_string(i % 5) + "/f" + std::to_string(i) + ".bin", contents.back(),
+          i % 2 ? ZipWriter::Method::Store : ZipWriter::Method::Deflate);
+  }
+  ASSERT_TRUE(w.close());
+  Log log;
+  auto x = run(dir() / "many.zip", dir() / "t", log, {.skipEmpty = true, .threads = 4});
+  EXPECT_EQ(log.events.back(), "complete");
+  EXPECT_EQ(x->writtenFiles().size(), 60u);
+  EXPECT_EQ(x->writtenFiles()[1], dir() / "t" / "d1" / "f1.bin");  // archive order
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(
+        readFile(dir() / "t" / ("d" + std::to_string(i % 5)) / ("f" + std::to_string(i) + ".bin")),
+        contents[i])
+        << i;
+  EXPECT_EQ(x->bytesLoaded(), x->bytesTotal());
+}
+
+TEST_F(ZipExtractionTest, LaterEntryOfTheSameNameWins) {
+  Log log;
+  auto x = run(fs::path(GUIDE_TEST_DATA) / "zip" / "duplicate.zip", dir() / "t", log);
+  EXPECT_EQ(log.events.back(), "complete");
+  EXPECT_EQ(readFile(dir() / "t" / "build" / "way.xml"), "second");
+  EXPECT_EQ(x->writtenFiles(),
+            (std::vector<fs::path>{dir() / "t" / "other.txt", dir() / "t" / "build" / "way.xml"}));
+}
+
+TEST_F(ZipExtractionTest, FailuresAreReportedOnALaterTurn) {
+  writeFile(dir() / "page.zip", "<html>500</html>");
+  Log log;
+  auto x = run(dir() / "page.zip", dir() / "t", log);
+  EXPECT_EQ(log.events,
+            std::vector<std::string>{"ioError: not a readable archive: " +
+                                     (dir() / "page.zip").string() + " (Not a zip archive)"});
+  EXPECT_EQ(traces(),
+            std::vector<std::string>{"ZipExtraction: not a readable archive: " +
+                                     (dir() / "page.zip").string() + " (Not a zip archive)"});
+
+  // A folder standing where a file must go: the entry fails, no partial file is left.
+  ZipWriter w(dir() / "p.zip");
+  w.add("build/way.xml", "<way/>");
+  ASSERT_TRUE(w.close());
+  fs::create_directories(dir() / "u" / "build" / "way.xml" / "inner");
+  Log log2;
+  run(dir() / "p.zip", dir() / "u", log2);
+  EXPECT_EQ(std::count(log2.events.begin(), log2.events.end(), "complete"), 0);
+  EXPECT_EQ(log2.events.back().rfind(
+                "ioError: cannot move " + (dir() / "u" / "build" / "way.xml").string(), 0),
+            0u);
+  EXPECT_FALSE(fs::exists(dir() / "u" / "build" / ".way.xml.part"));
+}
+
+TEST_F(ZipExtractionTest, CancelStopsWithoutEvents) {
+  ZipWriter w(dir() / "c.zip");
+  w.add("a.bin", randomBytes(2 << 20, 3), ZipWriter::Method::Store);
+  ASSERT_TRUE(w.close());
+  Log log;
+  auto x = ZipExtraction::start(dir() / "c.zip", dir() / "t");
+  x->addEventListener(
+      events::kComplete,
+      Value(Function::make1([&](const Value&) { log.events.push_back("complete"); })));
+  x->cancel();
+  loop().stepFrames(3);
+  EXPECT_TRUE(log.events.empty());
+  EXPECT_TRUE(x->finished());
+}
