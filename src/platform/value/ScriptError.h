@@ -15,6 +15,9 @@ class ScriptError : public std::runtime_error {
 
   explicit ScriptError(std::string message, Type type = Type::Error)
       : std::runtime_error(std::move(message)), type_(type) {}
+  // An error type of a module's own (its name replaces the kind's name in describe()).
+  ScriptError(std::string message, std::string name)
+      : std::runtime_error(std::move(message)), type_(Type::Error), name_(std::move(name)) {}
 
   Type type() const noexcept { return type_; }
   const char* typeName() const noexcept;
@@ -23,6 +26,7 @@ class ScriptError : public std::runtime_error {
 
  private:
   Type type_;
+  std::string name_;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 namespace platform {
 
 const char* ScriptError::typeName() const noexcept {
+  if (!name_.empty()) return name_.c_str();
   switch (type_) {
     case Type::ArgumentError: return "ArgumentError";
     case Type::ReferenceError: return "ReferenceError";
