@@ -7,3 +7,5 @@ find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+# Drawing, text layout and picture codecs (platform only).
+pkg_check_modules(GUIDE_DRAW REQUIRED IMPORTED_TARGET cairo pango pangocairo fontconfig libpng libjpeg)

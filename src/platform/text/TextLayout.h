@@ -1,0 +1,85 @@
+#pragma once
+// Lines of a text field laid out by pango, one pango layout per paragraph. Positions
+// are in the field's own units, the 2-pixel gutter included; a layout is made again
+// only when the text, its formats, the wrap width or the fallback format change.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/text/CharFormat.h"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
+
+namespace platform {
+
+class TextContent;
+
+class TextLayout {
+ public:
+  static constexpr double kGutter = 2;
+
+  struct Line {
+    std::size_t begin = 0, end = 0;  // characters, the paragraph's "\r" excluded
+    double y = 0;                    // top, from the first line (gutter not included)
+    double width = 0;                // of the glyphs
+    double height = 0;               // ascent + descent
+    double ascent = 0, descent = 0, leading = 0;
+    double inset = 0;  // margins and indent before the line
+    double room = 0;   // width available before alignment, given a box width
+    TextAlign align = TextAlign::Left;
+    int paragraph = 0;
+    int indexInParagraph = 0;
+  };
+
+  TextLayout() = default;
+  ~TextLayout();
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+
+  // Answers whether it laid out again.
+  bool update(const TextContent& content, const CharFormat& fallback, double boxWidth,
+              bool wordWrap);
+
+  const std::vector<Line>& lines() const noexcept { return lines_; }
+  // Widest line with its margins; sum of line heights with the leading between lines.
+  double textWidth() const noexcept { return textWidth_; }
+  double textHeight() const noexcept { return textHeight_; }
+  std::uint64_t layoutsMade() const noexcept { return layoutsMade_; }
+
+  // Left of the line's glyphs in a box of that width (gutter included).
+  double lineX(std::size_t line, double boxWidth) const;
+  // The top of a line counted from scroll line (1-based) `scrollV`, gutter included.
+  double lineTop(std::size_t line, int scrollV) const;
+  // The character under a point of the box, or -1 when no character is there.
+  int charIndexAt(double x, double y, double boxWidth, int scrollV) const;
+  // The line holding a character index (the end of the text counts as the last line).
+  std::size_t lineOf(std::size_t index) const;
+  // The caret's left, top and height for a character index.
+  void caretAt(std::size_t index, double boxWidth, int scrollV, double& x, double& top,
+               double& height) const;
+  // Draws the lines from `scrollV` inside a box of that size (not clipped here).
+  void draw(cairo_t* cr, double boxWidth, double boxHeight, int scrollV) const;
+
+ private:
+  struct Para {
+    PangoLayout* layout = nullptr;
+    std::size_t begin = 0;        // first character in the text
+    std::vector<int> byteOfChar;  // byte offset of each character, and of the end
+  };
+  void release();
+  int charOfByte(const Para& p, int byte) const;
+
+  std::vector<Para> paras_;
+  std::vector<Line> lines_;
+  double textWidth_ = 0, textHeight_ = 0;
+  // What the layout was made from.
+  std::uint64_t revision_ = ~0ull;
+  const TextContent* source_ = nullptr;
+  CharFormat fallback_;
+  double wrapWidth_ = -1;
+  bool wordWrap_ = false;
+  std::uint64_t layoutsMade_ = 0;
+};
+
+}  // namespace platform
