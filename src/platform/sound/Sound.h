@@ -1,0 +1,59 @@
+#pragma once
+// A sound loaded whole from a file or an address (MP3), or from bytes in memory.
+// Loading dispatches "open", "progress" (bytes loaded of bytes total), then "complete",
+// or "ioError" (traced when nobody listens for it); events come on later turns.
+// play() answers a channel, or null while nothing is loaded or no channel is free.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventDispatcher.h"
+#include "platform/sound/SoundChannel.h"
+#include "platform/sound/SoundData.h"
+#include "platform/sound/SoundTransform.h"
+
+namespace platform {
+
+class Sound : public EventDispatcher {
+  PLATFORM_OBJECT(Sound)
+ public:
+  Sound() = default;
+  ~Sound() override;
+
+  // A file path, a "file://" address, or an http(s) address. A load under way is dropped.
+  void load(const std::string& address);
+  // MP3 bytes already in memory (a sound of the graphics movie): ready at once; false,
+  // with a trace, when they are not an MP3 stream.
+  bool loadBytes(std::vector<std::uint8_t> bytes);
+  // Drops a load under way; a loaded sound stays playable.
+  void close();
+
+  // startMs: where to begin; loops: times to go back to startMs after the end.
+  std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0,
+                                     const SoundTransform* transform = nullptr);
+
+  const std::string& url() const noexcept { return url_; }
+  bool loaded() const noexcept { return data_ != nullptr; }
+  bool loading() const noexcept { return loading_; }
+  double bytesLoaded() const noexcept { return bytesLoaded_; }
+  double bytesTotal() const noexcept { return bytesTotal_; }
+  // Length in milliseconds (0 until loaded).
+  double length() const { return data_ ? data_->lengthMs() : 0; }
+  const std::shared_ptr<const SoundData>& data() const noexcept { return data_; }
+
+ private:
+  void readFile(const std::string& path, std::uint64_t token);
+  bool accept(std::vector<std::uint8_t> bytes, std::string* error);
+  void fail(const std::string& reason);
+
+  std::string url_;
+  std::shared_ptr<const SoundData> data_;
+  bool loading_ = false;
+  std::uint64_t token_ = 0;  // a new load or close() makes earlier work stale
+  double bytesLoaded_ = 0;
+  double bytesTotal_ = 0;
+};
+
+}  // namespace platform
