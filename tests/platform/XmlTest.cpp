@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "platform/value/List.h"
+#include "platform/xml/XmlParser.h"
+
+using namespace platform;
+
+namespace {
+
+const char* kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- board configuration -->
+<DATA z="last" a="first" m="&amp; middle">
+  <?builder skip me?>
+  <values quality="HIGH"/>
+  hello   <!-- inside -->
+  <step name="a">  x  </step>
+  <b>a &gt; b</b>
+  tail
+  <page/><page></page>
+  <note><![CDATA[  <raw> & text  ]]></note>
+  <blank>   </blank>
+</DATA>
+)";
+
+// Kind and name or text of each child, in order.
+std::vector<std::string> childList(const XmlNode& n) {
+  std::vector<std::string> out;
+  for (const auto& c : n.children())
+    out.push_back(c->isElement() ? "<" + c->name() + ">" : "'" + c->value() + "'");
+  return out;
+}
+
+}  // namespace
+
+TEST(XmlParse, FixtureDropsCommentsAndInstructionsAndTrimsTexts) {
+  const XmlParseResult r = XmlParser::parse(kFixture);
+  ASSERT_TRUE(r.ok()) << r.error.describe();
+  const XmlNode& root = *r.root;
+  EXPECT_EQ(root.name(), "DATA");
+  EXPECT_EQ(root.parent(), nullptr);
+  std::vector<std::string> attrs;
+  for (const auto& a : root.attributes()) attrs.push_back(a.name + "=" + a.value);
+  EXPECT_EQ(attrs, (std::vector<std::string>{"z=last", "a=first", "m=& middle"}));
+  EXPECT_EQ(childList(root),
+            (std::vector<std::string>{"<values>", "'hello'", "<step>", "<b>", "'tail'", "<page>",
+                                      "<page>", "<note>", "<blank>"}));
+  const auto& kids = root.children();
+  EXPECT_EQ(kids[2]->text(), "x");
+  EXPECT_EQ(kids[3]->text(), "a > b");
+  EXPECT_EQ(kids[7]->text(), "<raw> & text");
+  EXPECT_TRUE(kids[8]->children().empty());
+  EXPECT_EQ(kids[1]->nodeKind(), XmlNode::NodeKind::Text);
+  EXPECT_EQ(kids[1]->parent(), r.root);
+}
+
+TEST(XmlParse, SimpleContentTextFormAndEquality) {
+  const XmlParseResult r =
+      XmlParser::parse(R"(<a n="12"><leaf>12</leaf><empty/><mixed>t<i>x</i></mixed></a>)");
+  ASSERT_TRUE(r.ok());
+  const auto& kids = r.root->children();
+  struct Case {
+    XmlNode::Ptr node;
+    bool simple;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {kids[0], true, "12"},
+      {kids[1], true, ""},
+      {kids[2], false, "<mixed>\n  t\n  <i>x</i>\n</mixed>"},
+      {kids[2]->children()[0], true, "t"},
+      {r.root->attribute("n"), true, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.node->hasSimpleContent(), c.simple);
+    EXPECT_EQ(Value(c.node).toText(), c.text);
+  }
+  EXPECT_TRUE(looseEquals(Value(kids[0]), Value(12)));
+  EXPECT_TRUE(looseEquals(Value(kids[0]), Value("12")));
+  EXPECT_TRUE(looseEquals(Value(r.root->attribute("n")), Value(12.0)));
+  EXPECT_FALSE(strictEquals(Value(kids[0]), Value("12")));
+  EXPECT_EQ(Value(kids[0]).asObject()->className(), "XML");
+}
+
+TEST(XmlParse, Latin1WhenDeclaredUtf8Otherwise) {
+  const XmlParseResult latin = XmlParser::parse(
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t v=\"\xC7\xE0\">\xE9t\xE9</t>");
+  ASSERT_TRUE(latin.ok()) << latin.error.describe();
+  EXPECT_EQ(latin.root->text(), "été");
+  EXPECT_EQ(*latin.root->attributeValue("v"), "Çà");
+  const XmlParseResult utf8 = XmlParser::parse("<t>été</t>");
+  ASSERT_TRUE(utf8.ok());
+  EXPECT_EQ(utf8.root->text(), "été");
+}
+
+TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
+  struct Case {
+    std::string text;
+    std::string described;
+    std::size_t offset;
+  };
+  std::string deep;
+  for (std::size_t i = 0; i <= XmlParser::kMaxDepth; ++i) deep += "<d>";
+  for (std::size_t i = 0; i <= XmlParser::kMaxDepth; ++i) deep += "</d>";
+  const std::vector<Case> cases = {
+      {"<a>\n  <b></a>", "Start-end tags mismatch at line 2, column 8", 11},
+      {"<a><b>", "Start-end tags mismatch at line 1, column 6", 5},
+      {"", "No document element found at line 1, column 1", 0},
+      {"<!-- only a comment -->", "No document element found at line 1, column 24", 23},
+      {"<a/><b/>", "Multiple root elements at line 1, column 5", 4},
+      {"<a/>junk", "Text outside the root element at line 1, column 5", 4},
+      {"<a x='1' x='2'/>", "Duplicate attribute at line 1, column 1", 0},
+      {"<a x=1/>", "Error parsing element attribute at line 1, column 6", 5},
+      {deep, "Elements nested deeper than 1000 at line 1, column 3001", 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    const XmlParseResult r = XmlParser::parse(c.text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.describe(), c.described);
+    EXPECT_EQ(r.error.offset, c.offset);
+  }
+}
+
+TEST(XmlNodes, AttributeNodesKeepIdentityWhileHeld) {
+  const XmlParseResult r = XmlParser::parse(R"(<a id="x" k="v"/>)");
+  ASSERT_TRUE(r.ok());
+  auto id = r.root->attribute("id");
+  ASSERT_TRUE(id);
+  EXPECT_EQ(r.root->attribute("id"), id);
+  EXPECT_EQ(id->name(), "id");
+  EXPECT_EQ(id->value(), "x");
+  EXPECT_EQ(id->parent(), r.root);
+  EXPECT_EQ(r.root->attribute("none"), nullptr);
+  EXPECT_EQ(r.root->attributeAt(1)->name(), "k");
+}
+
+TEST(XmlNodes, ALeafKeptAloneDoesNotKeepItsDocument) {
+  XmlNode::Ptr leaf;
+  std::weak_ptr<XmlNode> root;
+  {
+    XmlParseResult r = XmlParser::parse("<a><b>text</b><c/></a>");
+    leaf = r.root->children()[0];
+    root = r.root;
+  }
+  EXPECT_TRUE(root.expired());
+  EXPECT_EQ(leaf->parent(), nullptr);
+  EXPECT_EQ(leaf->text(), "text");
+}
+
+TEST(XmlNodes, MarkupEscapesAndReadsBackTheSame) {
+  auto e = XmlNode::makeElement("r");
+  e->addAttribute("q", "a\"b<c&d\ne");
+  auto child = XmlNode::makeElement("c");
+  child->appendChild(XmlNode::makeText("1 < 2 & 3 > 0"));
+  e->appendChild(child);
+  e->appendChild(XmlNode::makeElement("empty"));
+  EXPECT_EQ(e->toMarkup(false),
+            R"(<r q="a&quot;b&lt;c&amp;d&#xA;e"><c>1 &lt; 2 &amp; 3 &gt; 0</c><empty/></r>)");
+  EXPECT_EQ(
+      e->toMarkup(),
+      "<r q=\"a&quot;b&lt;c&amp;d&#xA;e\">\n  <c>1 &lt; 2 &amp; 3 &gt; 0</c>\n  <empty/>\n</r>");
+  const XmlParseResult back = XmlParser::parse(e->toMarkup());
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back.root->toMarkup(false), e->toMarkup(false));
+}
+
+TEST(XmlNodes, ReachableByNameThroughTheClassTable) {
+  const XmlParseResult r = XmlParser::parse(R"(<a k="v">t<b/></a>)");
+  ASSERT_TRUE(r.ok());
+  Value a(r.root);
+  EXPECT_EQ(a.callMethod("name").toText(), "a");
+  EXPECT_EQ(a.callMethod("nodeKind").toText(), "element");
+  EXPECT_EQ(a.callMethod("attribute", {"k"}).toText(), "v");
+  EXPECT_TRUE(a.callMethod("attribute", {"none"}).isUndefined());
+  EXPECT_EQ(a.callMethod("children").ptr<List>()->size(), 2u);
+  EXPECT_EQ(a.callMethod("elements").ptr<List>()->size(), 1u);
+  EXPECT_FALSE(a.callMethod("hasSimpleContent").toBool());
+  EXPECT_FALSE(a.asObject()->canCarryMembers());
+}
