@@ -26,7 +26,8 @@ const char* kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
 std::vector<std::string> childList(const XmlNode& n) {
   std::vector<std::string> out;
   for (const auto& c : n.children())
-    out.push_back(c->isElement() ? "<" + c->name() + ">" : "'" + c->value() + "'");
+    out.push_back(c->isElement() ? "<" + std::string(c->name()) + ">"
+                                 : "'" + std::string(c->value()) + "'");
   return out;
 }
 
@@ -39,12 +40,13 @@ TEST(XmlParse, FixtureDropsCommentsAndInstructionsAndTrimsTexts) {
   EXPECT_EQ(root.name(), "DATA");
   EXPECT_EQ(root.parent(), nullptr);
   std::vector<std::string> attrs;
-  for (const auto& a : root.attributes()) attrs.push_back(a.name + "=" + a.value);
+  for (const auto& [name, value] : root.attributes())
+    attrs.push_back(std::string(name) + "=" + std::string(value));
   EXPECT_EQ(attrs, (std::vector<std::string>{"z=last", "a=first", "m=& middle"}));
   EXPECT_EQ(childList(root),
             (std::vector<std::string>{"<values>", "'hello'", "<step>", "<b>", "'tail'", "<page>",
                                       "<page>", "<note>", "<blank>"}));
-  const auto& kids = root.children();
+  const auto kids = root.children();
   EXPECT_EQ(kids[2]->text(), "x");
   EXPECT_EQ(kids[3]->text(), "a > b");
   EXPECT_EQ(kids[7]->text(), "<raw> & text");
@@ -57,7 +59,7 @@ TEST(XmlParse, SimpleContentTextFormAndEquality) {
   const XmlParseResult r =
       XmlParser::parse(R"(<a n="12"><leaf>12</leaf><empty/><mixed>t<i>x</i></mixed></a>)");
   ASSERT_TRUE(r.ok());
-  const auto& kids = r.root->children();
+  const auto kids = r.root->children();
   struct Case {
     XmlNode::Ptr node;
     bool simple;
@@ -132,37 +134,34 @@ TEST(XmlNodes, AttributeNodesKeepIdentityWhileHeld) {
   EXPECT_EQ(id->value(), "x");
   EXPECT_EQ(id->parent(), r.root);
   EXPECT_EQ(r.root->attribute("none"), nullptr);
-  EXPECT_EQ(r.root->attributeAt(1)->name(), "k");
+  EXPECT_EQ(r.root->attributeNodes()[1]->name(), "k");
 }
 
-TEST(XmlNodes, ALeafKeptAloneDoesNotKeepItsDocument) {
+TEST(XmlNodes, ANodeKeptAloneKeepsItsDocument) {
   XmlNode::Ptr leaf;
-  std::weak_ptr<XmlNode> root;
   {
     XmlParseResult r = XmlParser::parse("<a><b>text</b><c/></a>");
     leaf = r.root->children()[0];
-    root = r.root;
   }
-  EXPECT_TRUE(root.expired());
-  EXPECT_EQ(leaf->parent(), nullptr);
+  ASSERT_TRUE(leaf->parent());
+  EXPECT_EQ(leaf->parent()->name(), "a");
+  EXPECT_EQ(leaf->parent()->children()[0], leaf);
   EXPECT_EQ(leaf->text(), "text");
 }
 
 TEST(XmlNodes, MarkupEscapesAndReadsBackTheSame) {
-  auto e = XmlNode::makeElement("r");
-  e->addAttribute("q", "a\"b<c&d\ne");
-  auto child = XmlNode::makeElement("c");
-  child->appendChild(XmlNode::makeText("1 < 2 & 3 > 0"));
-  e->appendChild(child);
-  e->appendChild(XmlNode::makeElement("empty"));
-  EXPECT_EQ(e->toMarkup(false),
-            R"(<r q="a&quot;b&lt;c&amp;d&#xA;e"><c>1 &lt; 2 &amp; 3 &gt; 0</c><empty/></r>)");
-  EXPECT_EQ(
-      e->toMarkup(),
-      "<r q=\"a&quot;b&lt;c&amp;d&#xA;e\">\n  <c>1 &lt; 2 &amp; 3 &gt; 0</c>\n  <empty/>\n</r>");
-  const XmlParseResult back = XmlParser::parse(e->toMarkup());
+  const std::string compact =
+      R"(<r q="a&quot;b&lt;c&amp;d&#xA;e"><c>1 &lt; 2 &amp; 3 &gt; 0</c><empty/>tail</r>)";
+  const XmlParseResult r = XmlParser::parse(compact);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(*r.root->attributeValue("q"), "a\"b<c&d\ne");
+  EXPECT_EQ(r.root->toMarkup(false), compact);
+  EXPECT_EQ(r.root->toMarkup(),
+            "<r q=\"a&quot;b&lt;c&amp;d&#xA;e\">\n  <c>1 &lt; 2 &amp; 3 &gt; 0</c>\n  <empty/>\n  "
+            "tail\n</r>");
+  const XmlParseResult back = XmlParser::parse(r.root->toMarkup());
   ASSERT_TRUE(back.ok());
-  EXPECT_EQ(back.root->toMarkup(false), e->toMarkup(false));
+  EXPECT_EQ(back.root->toMarkup(false), compact);
 }
 
 TEST(XmlNodes, ReachableByNameThroughTheClassTable) {

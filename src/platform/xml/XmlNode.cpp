@@ -1,20 +1,26 @@
 #include "platform/xml/XmlNode.h"
 
 #include "platform/value/List.h"
+#include "platform/xml/XmlDocument.h"
 
 namespace platform {
 
 namespace {
 
-Value nodeOrUndefined(XmlNode::Ptr n) {
-  return n ? Value(std::move(n)) : Value();
+using Doc = XmlDocument;
+constexpr std::uint32_t kNone = XmlDocument::kNone;
+
+bool hasElementChild(const Doc& d, std::uint32_t i) {
+  for (std::uint32_t c = d.nodes[i].firstChild; c != kNone; c = d.nodes[c].nextSibling)
+    if (d.nodes[c].element) return true;
+  return false;
 }
 
-Value listOf(const std::vector<XmlNode::Ptr>& nodes) {
-  auto l = std::make_shared<List>();
-  l->items().reserve(nodes.size());
-  for (const auto& n : nodes) l->push(Value(n));
-  return Value(l);
+std::string joinedText(const Doc& d, std::uint32_t i) {
+  std::string out;
+  for (std::uint32_t c = d.nodes[i].firstChild; c != kNone; c = d.nodes[c].nextSibling)
+    if (!d.nodes[c].element) out += d.view(d.nodes[c].value);
+  return out;
 }
 
 void appendEscaped(std::string& out, std::string_view s, bool attribute) {
@@ -54,6 +60,55 @@ void appendEscaped(std::string& out, std::string_view s, bool attribute) {
   out.append(s.data() + start, s.size() - start);
 }
 
+void writeMarkup(std::string& out, const Doc& d, std::uint32_t i, bool indent, std::size_t depth) {
+  const Doc::Node& n = d.nodes[i];
+  if (indent) out.append(depth * 2, ' ');
+  if (!n.element) {
+    appendEscaped(out, d.view(n.value), false);
+    return;
+  }
+  out += '<';
+  out += d.view(n.name);
+  for (std::uint32_t a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a) {
+    out += ' ';
+    out += d.view(d.attributes[a].name);
+    out += "=\"";
+    appendEscaped(out, d.view(d.attributes[a].value), true);
+    out += '"';
+  }
+  if (n.firstChild == kNone) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  if (!hasElementChild(d, i)) {
+    appendEscaped(out, joinedText(d, i), false);
+  } else {
+    for (std::uint32_t c = n.firstChild; c != kNone; c = d.nodes[c].nextSibling) {
+      if (indent) out += '\n';
+      writeMarkup(out, d, c, indent, depth + 1);
+    }
+    if (indent) {
+      out += '\n';
+      out.append(depth * 2, ' ');
+    }
+  }
+  out += "</";
+  out += d.view(n.name);
+  out += '>';
+}
+
+Value nodeOrUndefined(XmlNode::Ptr n) {
+  return n ? Value(std::move(n)) : Value();
+}
+
+Value listOf(const std::vector<XmlNode::Ptr>& nodes) {
+  auto l = std::make_shared<List>();
+  l->items().reserve(nodes.size());
+  for (const auto& n : nodes) l->push(Value(n));
+  return Value(l);
+}
+
 }  // namespace
 
 const ClassInfo& XmlNode::staticClassInfo() {
@@ -72,13 +127,7 @@ const ClassInfo& XmlNode::staticClassInfo() {
     info.def<XmlNode>(
         {"elements"}, [](XmlNode& n, const Args&) { return listOf(n.elementChildren()); }, 0, 0);
     info.def<XmlNode>(
-        {"attributes"},
-        [](XmlNode& n, const Args&) {
-          std::vector<Ptr> nodes;
-          for (std::size_t i = 0; i < n.attributes().size(); ++i) nodes.push_back(n.attributeAt(i));
-          return listOf(nodes);
-        },
-        0, 0);
+        {"attributes"}, [](XmlNode& n, const Args&) { return listOf(n.attributeNodes()); }, 0, 0);
     info.def<XmlNode>(
         {"attribute"},
         [](XmlNode& n, const Args& a) { return nodeOrUndefined(n.attribute(arg(a, 0).toText())); },
@@ -99,13 +148,28 @@ const ClassInfo& XmlNode::staticClassInfo() {
   return info;
 }
 
-XmlNode::Ptr XmlNode::makeElement(std::string name) {
-  return std::make_shared<XmlNode>(NodeKind::Element, std::move(name), std::string());
+// ---- the document's handles ----
+
+XmlNode::Ptr XmlDocument::node(std::uint32_t index) {
+  return handle(index, index, false);
 }
 
-XmlNode::Ptr XmlNode::makeText(std::string text) {
-  return std::make_shared<XmlNode>(NodeKind::Text, std::string(), std::move(text));
+XmlNode::Ptr XmlDocument::attribute(std::uint32_t index) {
+  return handle(static_cast<std::uint32_t>(nodes.size()) + index, index, true);
 }
+
+XmlNode::Ptr XmlDocument::handle(std::uint32_t slot, std::uint32_t index, bool attribute) {
+  if (handles_.empty()) handles_.resize(nodes.size() + attributes.size());
+  if (auto held = handles_[slot].lock()) return held;
+  const auto kind = attribute              ? XmlNode::NodeKind::Attribute
+                    : nodes[index].element ? XmlNode::NodeKind::Element
+                                           : XmlNode::NodeKind::Text;
+  auto made = std::make_shared<XmlNode>(shared_from_this(), index, kind);
+  handles_[slot] = made;
+  return made;
+}
+
+// ---- XmlNode ----
 
 const char* XmlNode::nodeKindName() const noexcept {
   switch (kind_) {
@@ -119,51 +183,90 @@ const char* XmlNode::nodeKindName() const noexcept {
   return "element";
 }
 
-const std::string* XmlNode::attributeValue(std::string_view name) const {
-  for (const auto& a : attributes_)
-    if (a.name == name) return &a.value;
+std::string_view XmlNode::name() const noexcept {
+  if (isAttribute()) return doc_->view(doc_->attributes[index_].name);
+  return doc_->view(doc_->nodes[index_].name);
+}
+
+std::string_view XmlNode::value() const noexcept {
+  if (isAttribute()) return doc_->view(doc_->attributes[index_].value);
+  return doc_->view(doc_->nodes[index_].value);
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> XmlNode::attributes() const {
+  std::vector<std::pair<std::string_view, std::string_view>> out;
+  if (!isElement()) return out;
+  const auto& n = doc_->nodes[index_];
+  out.reserve(n.attributeCount);
+  for (std::uint32_t a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+    out.emplace_back(doc_->view(doc_->attributes[a].name), doc_->view(doc_->attributes[a].value));
+  return out;
+}
+
+std::optional<std::string_view> XmlNode::attributeValue(std::string_view name) const {
+  if (!isElement()) return std::nullopt;
+  const auto& n = doc_->nodes[index_];
+  for (std::uint32_t a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+    if (doc_->view(doc_->attributes[a].name) == name) return doc_->view(doc_->attributes[a].value);
+  return std::nullopt;
+}
+
+XmlNode::Ptr XmlNode::attribute(std::string_view name) const {
+  if (!isElement()) return nullptr;
+  const auto& n = doc_->nodes[index_];
+  for (std::uint32_t a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+    if (doc_->view(doc_->attributes[a].name) == name) return doc_->attribute(a);
   return nullptr;
 }
 
-XmlNode::Ptr XmlNode::attribute(std::string_view name) {
-  for (std::size_t i = 0; i < attributes_.size(); ++i)
-    if (attributes_[i].name == name) return attributeAt(i);
-  return nullptr;
+std::vector<XmlNode::Ptr> XmlNode::attributeNodes() const {
+  std::vector<Ptr> out;
+  if (!isElement()) return out;
+  const auto& n = doc_->nodes[index_];
+  out.reserve(n.attributeCount);
+  for (std::uint32_t a = n.firstAttribute; a < n.firstAttribute + n.attributeCount; ++a)
+    out.push_back(doc_->attribute(a));
+  return out;
 }
 
-XmlNode::Ptr XmlNode::attributeAt(std::size_t index) {
-  if (index >= attributes_.size()) return nullptr;
-  if (!attributeNodes_) attributeNodes_ = std::make_unique<std::vector<std::weak_ptr<XmlNode>>>();
-  auto& cache = *attributeNodes_;
-  if (cache.size() < attributes_.size()) cache.resize(attributes_.size());
-  if (auto held = cache[index].lock()) return held;
-  auto node = std::make_shared<XmlNode>(NodeKind::Attribute, attributes_[index].name,
-                                        attributes_[index].value);
-  node->parent_ = std::static_pointer_cast<XmlNode>(shared_from_this());
-  cache[index] = node;
-  return node;
+std::vector<XmlNode::Ptr> XmlNode::children() const {
+  std::vector<Ptr> out;
+  if (!isElement()) return out;
+  out.reserve(childCount());
+  for (std::uint32_t c = doc_->nodes[index_].firstChild; c != kNone; c = doc_->nodes[c].nextSibling)
+    out.push_back(doc_->node(c));
+  return out;
 }
 
 std::vector<XmlNode::Ptr> XmlNode::elementChildren() const {
   std::vector<Ptr> out;
-  for (const auto& c : children_)
-    if (c->isElement()) out.push_back(c);
+  if (!isElement()) return out;
+  for (std::uint32_t c = doc_->nodes[index_].firstChild; c != kNone; c = doc_->nodes[c].nextSibling)
+    if (doc_->nodes[c].element) out.push_back(doc_->node(c));
   return out;
 }
 
-bool XmlNode::hasSimpleContent() const {
-  for (const auto& c : children_)
-    if (c->isElement()) return false;
-  return true;
+std::size_t XmlNode::childCount() const noexcept {
+  if (!isElement()) return 0;
+  std::size_t count = 0;
+  for (std::uint32_t c = doc_->nodes[index_].firstChild; c != kNone; c = doc_->nodes[c].nextSibling)
+    ++count;
+  return count;
+}
+
+XmlNode::Ptr XmlNode::parent() const {
+  const std::uint32_t p =
+      isAttribute() ? doc_->attributes[index_].element : doc_->nodes[index_].parent;
+  return p == kNone ? nullptr : doc_->node(p);
+}
+
+bool XmlNode::hasSimpleContent() const noexcept {
+  return !isElement() || !hasElementChild(*doc_, index_);
 }
 
 std::string XmlNode::text() const {
-  if (!isElement()) return value_;
-  if (children_.size() == 1 && children_[0]->isText()) return children_[0]->value_;
-  std::string out;
-  for (const auto& c : children_)
-    if (c->isText()) out += c->value_;
-  return out;
+  if (!isElement()) return std::string(value());
+  return joinedText(*doc_, index_);
 }
 
 std::string XmlNode::toText() const {
@@ -171,63 +274,10 @@ std::string XmlNode::toText() const {
 }
 
 std::string XmlNode::toMarkup(bool indent) const {
+  if (isAttribute()) return std::string(value());
   std::string out;
-  writeMarkup(out, indent, 0);
+  writeMarkup(out, *doc_, index_, indent, 0);
   return out;
-}
-
-void XmlNode::writeMarkup(std::string& out, bool indent, int depth) const {
-  if (indent) out.append(static_cast<std::size_t>(depth) * 2, ' ');
-  if (isAttribute()) {
-    out += value_;
-    return;
-  }
-  if (isText()) {
-    appendEscaped(out, value_, false);
-    return;
-  }
-  out += '<';
-  out += name_;
-  for (const auto& a : attributes_) {
-    out += ' ';
-    out += a.name;
-    out += "=\"";
-    appendEscaped(out, a.value, true);
-    out += '"';
-  }
-  if (children_.empty()) {
-    out += "/>";
-    return;
-  }
-  out += '>';
-  if (hasSimpleContent()) {
-    for (const auto& c : children_) appendEscaped(out, c->value_, false);
-  } else {
-    for (const auto& c : children_) {
-      if (indent) out += '\n';
-      c->writeMarkup(out, indent, depth + 1);
-    }
-    if (indent) {
-      out += '\n';
-      out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    }
-  }
-  out += "</";
-  out += name_;
-  out += '>';
-}
-
-void XmlNode::addAttribute(std::string name, std::string value) {
-  attributes_.push_back({std::move(name), std::move(value)});
-}
-
-void XmlNode::appendChild(Ptr child) {
-  append(std::static_pointer_cast<XmlNode>(shared_from_this()), std::move(child));
-}
-
-void XmlNode::append(const Ptr& parent, Ptr child) {
-  child->parent_ = parent;
-  parent->children_.push_back(std::move(child));
 }
 
 }  // namespace platform

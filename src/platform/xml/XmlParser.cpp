@@ -1,6 +1,10 @@
 #include "platform/xml/XmlParser.h"
 
+#include <cstring>
+
 #include <pugixml.hpp>
+
+#include "platform/xml/XmlDocument.h"
 
 namespace platform {
 
@@ -37,14 +41,11 @@ XmlParseResult failure(std::string_view text, std::string message, std::ptrdiff_
   return r;
 }
 
-// Copies the attributes; false when a name occurs twice.
-bool copyAttributes(const pugi::xml_node& from, XmlNode& to) {
-  for (pugi::xml_attribute a = from.first_attribute(); a; a = a.next_attribute()) {
-    for (const auto& seen : to.attributes())
-      if (seen.name == a.name()) return false;
-    to.addAttribute(a.name(), a.value());
-  }
-  return true;
+bool hasDuplicateAttribute(const pugi::xml_node& e) {
+  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+    for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+      if (std::strcmp(a.name(), b.name()) == 0) return true;
+  return false;
 }
 
 }  // namespace
@@ -54,13 +55,14 @@ std::string XmlParseError::describe() const {
 }
 
 XmlParseResult XmlParser::parse(std::string_view text) {
-  pugi::xml_document doc;
+  if (text.size() >= XmlDocument::kNone) return failure(text, "Document too large", 0);
+  pugi::xml_document source;
   const pugi::xml_parse_result parsed =
-      doc.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto);
+      source.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto);
   if (!parsed) return failure(text, parsed.description(), parsed.offset);
 
   pugi::xml_node top;
-  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+  for (pugi::xml_node n = source.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element) {
       if (top) return failure(text, "Multiple root elements", elementStart(n));
       top = n;
@@ -72,46 +74,70 @@ XmlParseResult XmlParser::parse(std::string_view text) {
   if (!top)
     return failure(text, "No document element found", static_cast<std::ptrdiff_t>(text.size()));
 
-  struct Pending {
-    pugi::xml_node from;
-    XmlNode* to;
-    std::size_t depth;
-  };
-  XmlNode::Ptr root = XmlNode::makeElement(top.name());
-  if (!copyAttributes(top, *root)) return failure(text, "Duplicate attribute", elementStart(top));
-  std::vector<Pending> pending{{top, root.get(), 1}};
-  while (!pending.empty()) {
-    const Pending p = pending.back();
-    pending.pop_back();
-    // The parent as a shared pointer without going through shared_from_this each time.
-    const XmlNode::Ptr parent = std::static_pointer_cast<XmlNode>(p.to->shared_from_this());
-    for (pugi::xml_node c = p.from.first_child(); c; c = c.next_sibling()) {
-      switch (c.type()) {
-        case pugi::node_element: {
-          if (p.depth + 1 > kMaxDepth)
-            return failure(text, "Elements nested deeper than " + std::to_string(kMaxDepth),
-                           elementStart(c));
-          XmlNode::Ptr e = XmlNode::makeElement(c.name());
-          if (!copyAttributes(c, *e)) return failure(text, "Duplicate attribute", elementStart(c));
-          if (c.first_child()) pending.push_back({c, e.get(), p.depth + 1});
-          XmlNode::append(parent, std::move(e));
-          break;
+  // One walk in document order copies every element and text into the flat document;
+  // CDATA is trimmed like any text.
+  auto doc = std::make_shared<XmlDocument>();
+  doc->pool.reserve(text.size());
+  using Node = XmlDocument::Node;
+  constexpr std::uint32_t kNone = XmlDocument::kNone;
+  std::vector<std::uint32_t> ancestors;  // the open elements, outermost first
+  std::vector<std::uint32_t> lastChild;  // the last child added to each of them
+  pugi::xml_node n = top;
+  for (;;) {
+    const pugi::xml_node_type type = n.type();
+    const bool element = type == pugi::node_element;
+    std::string_view value;
+    if (type == pugi::node_pcdata) value = n.value();
+    if (type == pugi::node_cdata) value = trimmed(n.value());
+    const bool kept = element || !value.empty();
+    std::uint32_t index = kNone;
+    if (kept) {
+      if (element && ancestors.size() >= kMaxDepth)
+        return failure(text, "Elements nested deeper than " + std::to_string(kMaxDepth),
+                       elementStart(n));
+      if (element && hasDuplicateAttribute(n))
+        return failure(text, "Duplicate attribute", elementStart(n));
+      index = static_cast<std::uint32_t>(doc->nodes.size());
+      Node node;
+      node.element = element;
+      if (element) {
+        node.name = doc->add(n.name());
+        node.firstAttribute = static_cast<std::uint32_t>(doc->attributes.size());
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          doc->attributes.push_back({doc->add(a.name()), doc->add(a.value()), index});
+          ++node.attributeCount;
         }
-        case pugi::node_pcdata:
-          XmlNode::append(parent, XmlNode::makeText(c.value()));
-          break;
-        case pugi::node_cdata: {
-          const std::string_view t = trimmed(c.value());
-          if (!t.empty()) XmlNode::append(parent, XmlNode::makeText(std::string(t)));
-          break;
-        }
-        default:
-          break;
+      } else {
+        node.value = doc->add(value);
       }
+      if (!ancestors.empty()) {
+        node.parent = ancestors.back();
+        std::uint32_t& last = lastChild.back();
+        (last == kNone ? doc->nodes[node.parent].firstChild : doc->nodes[last].nextSibling) = index;
+        last = index;
+      }
+      doc->nodes.push_back(node);
     }
+    if (element && n.first_child()) {
+      ancestors.push_back(index);
+      lastChild.push_back(kNone);
+      n = n.first_child();
+      continue;
+    }
+    while (n != top && !n.next_sibling()) {
+      n = n.parent();
+      ancestors.pop_back();
+      lastChild.pop_back();
+    }
+    if (n == top) break;
+    n = n.next_sibling();
   }
+
+  doc->pool.shrink_to_fit();
+  doc->nodes.shrink_to_fit();
+  doc->attributes.shrink_to_fit();
   XmlParseResult r;
-  r.root = std::move(root);
+  r.root = doc->node(0);
   return r;
 }
 
