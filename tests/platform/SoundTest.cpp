@@ -61,6 +61,8 @@ TEST_F(SoundTest, LoadsAFileOnALaterTurn) {
   EXPECT_EQ(s->get("length").toNumber(), 1500);
   EXPECT_EQ(s->data()->rate, 8000);
   EXPECT_EQ(s->data()->channels, 1);
+  EXPECT_FALSE(s->trySet("label", Value("x")));  // sounds and channels carry no members
+  EXPECT_FALSE(s->play()->trySet("label", Value("x")));
 }
 
 TEST_F(SoundTest, LoadFailuresAreIoErrors) {
