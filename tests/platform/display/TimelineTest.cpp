@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "DisplayTestSupport.h"
+#include "platform/value/ScriptError.h"
+
+using namespace platform;
+using namespace display_test;
+
+namespace {
+// Frames 1-10, labels "start"@1 "middle"@5 "end"@9; "keeper" spans 1-10, "blink" 3-4 and 7-8.
+std::shared_ptr<Timeline> sampleTimeline() {
+  auto t = std::make_shared<Timeline>(10);
+  t->addLabel("start", 1);
+  t->addLabel("middle", 5);
+  t->addLabel("end", 9);
+  auto make = [] { return std::static_pointer_cast<DisplayObject>(box(0, 0, 10, 10)); };
+  TimelineInstance keeper;
+  keeper.name = "keeper";
+  keeper.create = make;
+  keeper.firstFrame = 1;
+  keeper.lastFrame = 10;
+  keeper.keyframes[1].matrix = Matrix::translation(5, 0);
+  t->addInstance(keeper);
+  for (int first : {3, 7}) {
+    TimelineInstance blink;
+    blink.name = "blink";
+    blink.depth = 1;
+    blink.create = make;
+    blink.firstFrame = first;
+    blink.lastFrame = first + 1;
+    blink.keyframes[first].alpha = 0.5;
+    t->addInstance(blink);
+  }
+  return t;
+}
+}  // namespace
+
+class TimelineTest : public DisplayTest {};
+
+TEST_F(TimelineTest, PlayingClipOnStageAdvancesAndLoops) {
+  auto mc = MovieClip::create(sampleTimeline());
+  stage().addChild(mc);
+  std::vector<int> frames;
+  for (int i = 0; i < 12; ++i) {
+    loop().stepFrame();
+    frames.push_back(mc->currentFrame());
+  }
+  // Added before the first frame: frame 1 is drawn once, then one frame per frame.
+  EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2}));
+  auto off = MovieClip::create(sampleTimeline());
+  loop().stepFrames(3);
+  EXPECT_EQ(off->currentFrame(), 1);
+}
+
+TEST_F(TimelineTest, LabelsAndGoto) {
+  auto mc = MovieClip::create(sampleTimeline());
+  EXPECT_TRUE(mc->gotoAndStop(Value("middle")));
+  EXPECT_EQ(mc->currentFrame(), 5);
+  EXPECT_EQ(mc->currentLabel(), "middle");
+  EXPECT_EQ(mc->currentFrameLabel(), "middle");
+  mc->nextFrame();
+  EXPECT_EQ(mc->currentLabel(), "middle");
+  EXPECT_EQ(mc->currentFrameLabel(), "");
+  EXPECT_FALSE(mc->isPlaying());
+  EXPECT_THROW(mc->callMethod("gotoAndStop", {Value("nowhere")}), ScriptError);
+  EXPECT_EQ(mc->currentFrame(), 6);
+  mc->callMethod("gotoAndPlay", {Value("3")});
+  EXPECT_EQ(mc->currentFrame(), 3);
+  EXPECT_TRUE(mc->isPlaying());
+  mc->gotoAndStop(Value(99));
+  EXPECT_EQ(mc->currentFrame(), 10);
+}
+
+TEST_F(TimelineTest, SpanningChildKeepsStateAndReturningChildIsAuthoredAgain) {
+  auto mc = MovieClip::create(sampleTimeline());
+  mc->stop();
+  auto keeper = mc->getChildByName("keeper");
+  ASSERT_TRUE(keeper);
+  EXPECT_EQ(keeper->x(), 5);
+  EXPECT_EQ(mc->get("keeper").as<DisplayObject>(), keeper);
+  keeper->setX(40);
+  EXPECT_EQ(mc->getChildByName("blink"), nullptr);
+  mc->gotoAndStop(Value(3));
+  auto blink = mc->getChildByName("blink");
+  ASSERT_TRUE(blink);
+  EXPECT_EQ(blink->alpha(), 0.5);
+  EXPECT_EQ(mc->getChildIndex(blink.get()), 1);
+  blink->setAlpha(1);
+  mc->gotoAndStop(Value(4));
+  EXPECT_EQ(mc->getChildByName("blink"), blink);
+  EXPECT_EQ(blink->alpha(), 1);
+  mc->gotoAndStop(Value(7));
+  auto again = mc->getChildByName("blink");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, blink);
+  EXPECT_EQ(again->alpha(), 0.5);
+  EXPECT_EQ(mc->getChildByName("keeper"), keeper);
+  EXPECT_EQ(keeper->x(), 40);
+}
