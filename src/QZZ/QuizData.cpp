@@ -29,8 +29,8 @@ std::vector<XmlNode::Ptr> childrenNamed(const XmlNode::Ptr& node, std::string_vi
 
 std::string attr(const XmlNode::Ptr& node, std::string_view name) {
   if (!node) return {};
-  const std::string* v = node->attributeValue(name);
-  return v ? *v : std::string();
+  const auto v = node->attributeValue(name);
+  return v ? std::string(*v) : std::string();
 }
 
 bool readsAsYes(std::string text) {
