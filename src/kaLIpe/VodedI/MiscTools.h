@@ -1,0 +1,261 @@
+#pragma once
+// The framework's utility class. Its operations take and answer loose values; each is in
+// the class table once, under its name and its lower-case alias field, so that launch
+// elements and texts call it by name. The operations are split by theme over the files
+// MiscTools_<Theme>.cpp, each registering its own operations (see `staticClassInfo`).
+//
+// Construction: `MiscTools::create(link)`. A class derived from it (the services) is made
+// with std::make_shared, then runs `construct()` without link and links itself with
+// `Connexion(link)`.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kaLIpe/Global/OperationTable.h"
+#include "kaLIpe/Global/WeakValue.h"
+#include "kaLIpe/VodedI/MiscTools_Obsolete.h"
+#include "kaLIpe/VodedI/Vodedi.h"
+#include "platform/value/List.h"
+#include "platform/value/Record.h"
+
+namespace kaLIpe {
+
+class MiscTools : public Vodedi {
+  PLATFORM_OBJECT(MiscTools)
+ public:
+  using Value = platform::Value;
+  using Args = platform::Args;
+  using List = platform::List;
+  using Record = platform::Record;
+  using ListPtr = std::shared_ptr<platform::List>;
+  using RecordPtr = std::shared_ptr<platform::Record>;
+
+  static std::shared_ptr<MiscTools> create(const Value& link = Value::null(),
+                                           const Value& prototypes = false);
+  MiscTools();
+  ~MiscTools() override;
+  // The construction steps after the fields: Connexion(link), the legacy layer's counting
+  // operation and links, the prototype sets asked for.
+  void construct(const Value& link = Value::null(), const Value& prototypes = false);
+
+  // ---- Frame: linking, toolkit classes, former names (MiscTools.cpp) ----
+  bool Connexion(const Value& link = Value::null(), const Value& report = true);
+  bool IsKaLIpe(const Value& value);
+  Value GetSceneName(const Value& element = Value::null());
+  Value SwitchValue(const Value& value = Value(), const Value& pairs = Value());
+  void Nothing() {}
+  // Traces its reason and raises a script error that the toolkit does not catch.
+  [[noreturn]] void Crash(const Value& reason = "");
+  void AddObsolete(const Value& name);
+  void TraceObsolete();
+
+  // ---- Tracing (MiscTools_Trace.cpp) ----
+  void Trace(const Value& value, const Value& on = true, const Value& destination = Value::null());
+  void T();
+  void Tn(const Value& first = -1);
+  void Td();
+  void Tr();
+  void TraceAll(const Value& values);
+  void TraceKeys(const Value& holder);
+  void TraceObject(const Value& record, const Value& indent = "\t", const Value& kinds = true,
+                   const Value& level = 0);
+  std::string TraceElement(const Value& value, const Value& onlyAnswer = false);
+  std::string TraceError(const Value& className, const Value& operation, const Value& lines,
+                         const Value& show = true);
+  std::string TraceSoftError(const Value& className, const Value& operation, const Value& text,
+                             const Value& show = true);
+  bool TraceIfNotBe(const Value& value, const Value& types, const Value& className,
+                    const Value& operation, const Value& name = "");
+  bool TraceIfNotKey(const Value& record, const Value& keys, const Value& className,
+                     const Value& operation, const Value& name = "");
+  void Chut(const Value& state = true);
+
+  // ---- Texts (MiscTools_Text.cpp) ----
+  Value GetIn(const Value& text, const Value& separator, const Value& part);
+  double FindIn(const Value& text, const Value& part);
+  std::string MultipleString(const Value& text, const Value& count);
+  std::string DecadeNumber(const Value& number, const Value& digits = 2);
+  std::string Pop(const Value& text, const Value& parts);
+  std::string PopBetween(const Value& text, const Value& opener, const Value& closer,
+                         const Value& replacement = "");
+  std::string PopAfter(const Value& text, const Value& count = 30, const Value& unit = "character",
+                       const Value& ending = "...");
+  std::string ReverseString(const Value& text);
+  std::string NameCase(const Value& text);
+  std::string ConcatUnicite(const Value& text, const Value& suffix, const Value& markers = "");
+  std::string PasteString(const Value& text);
+  std::string TrimSpace(const Value& text, const Value& replacement = "_");
+  std::string ScrubString(const Value& text, const Value& mask = " ");
+  std::string CharacterConversion(const Value& text, const Value& targets,
+                                  const Value& replacements = "");
+  std::string CharacterLoop(const Value& text, const Value& size, const Value& separator,
+                            const Value& from = "Debut");
+  Value OrderAlphabet(const Value& first, const Value& second, const Value& firstWins = true);
+  Value NearSentence(const Value& text, const Value& reference, const Value& tolerance = 1,
+                     const Value& margin = 3);
+  std::string CorrectionSentence(const Value& sentence, const Value& blank = " ");
+
+  // ---- Numbers (MiscTools_Numbers.cpp) ----
+  bool IsEven(const Value& number);
+  bool IsBetween(const Value& value, const Value& min, const Value& max = Value::null());
+  double NumberBetween(const Value& a, const Value& b = -1, const Value& percent = 50);
+  bool NearEqual(const Value& number, const Value& reference, const Value& tolerance = 1);
+  double Round(const Value& number, const Value& decimals = 0, const Value& mode = "round");
+  Value EqualNear(const Value& value, const Value& candidates, const Value& max = 100);
+  ListPtr CutDivision(const Value& a, const Value& b = 2);
+  double NumberGoTo(const Value& from, const Value& to, const Value& speed = 10,
+                    const Value& tolerance = 1);
+  bool AddBoolean(const Args& values);
+  double MathOperator(const Value& value, const Value& operand, const Value& op = "");
+  bool MathCheck(const Value& value, const Value& condition, const Value& op = "");
+
+  // ---- Random draws (MiscTools_Random.cpp) ----
+  double Random(const Value& min = 0, const Value& max = 1, const Value& rounded = false,
+                const Value& mode = "Ensemble");
+  bool RandomBoolean(const Value& percent = 50);
+  ListPtr randomInt(const Value& min = 0, const Value& max = 1, const Value& count = 3);
+  std::string RandomLetters(const Value& length = 10);
+  std::string RandomWord(const Value& length = 10);
+  std::string RandomHexadecimal(const Value& red = "", const Value& green = "",
+                                const Value& blue = "", const Value& twice = false);
+  std::string GetEncryption(const Value& count = 10);
+  // A random name (prefix + random word + suffix) that `inUse` does not know: a name
+  // already taken is drawn again, so a registration never silently replaces another.
+  std::string RandomFreeName(std::string_view prefix, std::string_view suffix,
+                             const std::function<bool(std::string_view)>& inUse);
+  // The same against the keys of a registry record.
+  std::string RandomFreeName(std::string_view prefix, std::string_view suffix,
+                             const Value& registry);
+
+  // ---- Type test and lists (MiscTools_Lists.cpp) ----
+  Value TypeOf(const Value& value, const Value& test = "");
+  Value CapsuleArray(const Value& value);
+  bool IndexOf(const Value& list, const Value& value);
+  bool PushUnicite(const Value& list, const Value& value);
+  Value DeleteFromArray(const Value& list, const Value& value = Value::null());
+  Value FusionArray(const Value& first, const Value& second);
+  ListPtr UniciteArray(const Value& list);
+  Value GetLastOf(const Value& list);
+  ListPtr PushAt(const Value& list, const Value& index, const Value& value,
+                 const Value& inPlace = false);
+  Value RandomArray(const Value& list, const Value& remove = false,
+                    const Value& avoid = Value::null(), const Value& count = 1);
+  ListPtr ChaosArray(const Value& list);
+  ListPtr chaosArrayByInt(const Value& list);
+  Value MostArray(const Value& list);
+  double AverageArray(const Value& list);
+  ListPtr OrderArray(const Value& list, const Value& choice = "Valeur");
+  Value RythmArray(const Value& list, const Value& form = "String");
+  ListPtr ObjectOrderArray(const Value& list, const Value& key, const Value& order = "Croissant");
+
+  // ---- Records (MiscTools_Records.cpp) ----
+  Value LengthObject(const Value& record, const Value& form = "Nombre");
+  Value GetKeys(const Value& record, const Value& type = "Nombre",
+                const Value& excluded = Value::null(), const Value& report = true);
+  ListPtr allKeys(const Value& record, const Value& kind = "name");
+  bool IsKey(const Value& record, const Value& key);
+  Value GetOn(const Value& pair);
+  Value KeyByValue(const Value& record, const Value& value);
+  Value KeyByName(const Value& record, const Value& name);
+  Value ObjectByKey(const Value& record, const Value& path, const Value& value);
+  double FindInObject(const Value& record, const Value& value, const Value& key = "",
+                      const Value& field = "");
+  Value RandomKey(const Value& record, const Value& ignore = Value::null(),
+                  const Value& mode = "object");
+  Value CloneObject(const Value& value, const Value& second = Value::null(),
+                    const Value& exclusions = Value::null());
+  Value PushObject(const Value& record, const Value& name, const Value& value = "");
+  Value MultiPushObject(const Value& record, const Value& name, const Value& value = Value());
+  Value TotalNull(const Value& value);
+  Value TotalModif(const Value& value, const Value& reference, const Value& newValue,
+                   const Value& type = "Nom");
+  Value TotalChangeObject(const Value& target, const Value& changes);
+  Value Find(const Value& what, const Value& member = Value::null());
+
+  // ---- Paths (MiscTools_Paths.cpp) ----
+  Value StringToElement(const Value& path, const Value& root = Value::null(),
+                        const Value& report = true, const Value& separator = "");
+  Value ArrayToElement(const Value& names, const Value& root = Value::null(),
+                       const Value& report = true);
+  Value StringToKey(const Value& path, const Value& element, const Value& report = true);
+
+  // ---- Name codec (MiscTools_Names.cpp) ----
+  std::string StringToName(const Value& text, const Value& accents = false);
+  std::string NameToString(const Value& text, const Value& accents = false);
+
+  // ---- Fields ----
+  WeakValue StageLink;
+  WeakValue RootLink;
+  WeakValue ThisLink;
+  bool IsConnected = false;
+  // Trace destination: "" (the debug output), a function, a text field, a list of these.
+  Value TraceEffect = "";
+  bool TraceExplain = true;
+  bool Silence = false;
+  bool LaunchError_Argument = true;
+  bool Protection = false;
+  Value HitLink = Value::null();
+  Value KeyboardLink = Value::null();
+  Value PointCenter = Value::null();
+  RecordPtr SpecialContent = std::make_shared<Record>();
+  RecordPtr kaLIpeLink = std::make_shared<Record>();
+  std::shared_ptr<MiscTools_Obsolete> Obsolete = MiscTools_Obsolete::create();
+  RecordPtr ObsoletesFunctions = std::make_shared<Record>();
+  std::shared_ptr<TimelineClip> TransitionCountdown = newBareClip();
+  std::shared_ptr<TimelineClip> TransitionInstant = newBareClip();
+  std::shared_ptr<TimelineClip> TransitionWait = newBareClip();
+
+  // Tables.
+  ListPtr kaLIpeScriptList;
+  ListPtr kaLIpeModuleList;
+  ListPtr PrototypeList;
+  ListPtr AlphabetList;
+  ListPtr AlphabetFullList;
+  ListPtr HexadecimalList;
+  RecordPtr ConversionNameList;
+  RecordPtr ConversionNameAccentList;
+
+ protected:
+  double TraceNumber = 0;
+  RecordPtr StockIntervalEvents = std::make_shared<Record>();
+  RecordPtr StockEvent = std::make_shared<Record>();
+  RecordPtr AlternateStockEvent = std::make_shared<Record>();
+  RecordPtr StockNormalEvents = std::make_shared<Record>();
+  Value RootInstant = Value::null();
+
+ private:
+  using Table = OperationTable<MiscTools>;
+  static void registerFields(platform::ClassInfo& info);
+  static void registerFrameOperations(Table& t);
+  static void registerTraceOperations(Table& t);
+  static void registerTextOperations(Table& t);
+  static void registerNumberOperations(Table& t);
+  static void registerRandomOperations(Table& t);
+  static void registerListOperations(Table& t);
+  static void registerRecordOperations(Table& t);
+  static void registerPathOperations(Table& t);
+  static void registerNameOperations(Table& t);
+  // The name codec's table {Back: characters, Next: tokens}.
+  static RecordPtr nameCodecTable(bool accents);
+  // The 75 symbols of the alphabetical collation, in order.
+  static ListPtr alphabetFullTable();
+  // Whether the first text comes first in the collation (ties go to the first).
+  static bool comesFirstAlphabetically(const std::string& first, const std::string& second);
+
+  // Writes one trace to one destination (see Trace).
+  void traceTo(const Value& text, const Value& destination);
+  void traceObjectLevel(platform::Object& holder, const std::string& indent, bool kinds, int level,
+                        std::vector<const platform::Object*>& open);
+  void installPrototypes(const Value& prototypes);
+  // One pick of RandomArray.
+  Value pickOne(platform::List& list, bool remove, const std::vector<Value>& avoid);
+  // CloneObject of a record into a target, `open` holding the records being copied.
+  void cloneInto(platform::Object& source, platform::Record& target,
+                 const std::vector<std::string>& exclusions,
+                 std::vector<const platform::Object*>& open);
+};
+
+}  // namespace kaLIpe
