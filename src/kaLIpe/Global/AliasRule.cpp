@@ -6,9 +6,14 @@ namespace kaLIpe {
 
 const std::vector<std::pair<std::string, std::string>>& aliasExceptions() {
   static const std::vector<std::pair<std::string, std::string>> table = {
-      {"addEvent", "AddEvents"},  {"removeEvent", "RemoveEvents"},  {"t", "Trace"},
-      {"stopTrace", "Chut"},      {"frontView", "FirstView"},       {"backView", "LastView"},
-      {"setDirection", "SetDirectionTo"}, {"setDirectionTo", "SetDirectionTo"},
+      {"addEvent", "AddEvents"},
+      {"removeEvent", "RemoveEvents"},
+      {"t", "Trace"},
+      {"stopTrace", "Chut"},
+      {"frontView", "FirstView"},
+      {"backView", "LastView"},
+      {"setDirection", "SetDirectionTo"},
+      {"setDirectionTo", "SetDirectionTo"},
   };
   return table;
 }
@@ -16,9 +21,17 @@ const std::vector<std::pair<std::string, std::string>>& aliasExceptions() {
 const std::vector<std::string>& operationsWithoutAlias() {
   // T, Tn, Td and Tr would clash with the alias of Trace; the others are called by name.
   static const std::vector<std::string> names = {
-      "XMLToObject",       "XMLToArray",          "KeyByName",          "ObjectByKey",
-      "ShortLaunch_Trace", "ShortLaunch_Modifie", "ShortLaunch_Calcul", "T",
-      "Tn",                "Td",                  "Tr",
+      "XMLToObject",
+      "XMLToArray",
+      "KeyByName",
+      "ObjectByKey",
+      "ShortLaunch_Trace",
+      "ShortLaunch_Modifie",
+      "ShortLaunch_Calcul",
+      "T",
+      "Tn",
+      "Td",
+      "Tr",
   };
   return names;
 }

@@ -56,9 +56,15 @@ class OperationTable {
     };
     // One method entry shared by all its names (ClassInfo takes them as a braced list).
     switch (names.size()) {
-      case 1: info_.method({names[0]}, method, minArgs, maxArgs); break;
-      case 2: info_.method({names[0], names[1]}, method, minArgs, maxArgs); break;
-      case 3: info_.method({names[0], names[1], names[2]}, method, minArgs, maxArgs); break;
+      case 1:
+        info_.method({names[0]}, method, minArgs, maxArgs);
+        break;
+      case 2:
+        info_.method({names[0], names[1]}, method, minArgs, maxArgs);
+        break;
+      case 3:
+        info_.method({names[0], names[1], names[2]}, method, minArgs, maxArgs);
+        break;
       default:
         info_.method({names[0], names[1], names[2], names[3]}, method, minArgs, maxArgs);
         break;

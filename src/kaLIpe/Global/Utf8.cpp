@@ -7,7 +7,9 @@ namespace {
 // Invalid bytes travel as lone low surrogates, which valid UTF-8 never yields.
 constexpr char32_t kRawByte = 0xDC00;
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+  return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -24,9 +26,12 @@ std::u32string decode(std::string_view s) {
       ++i;
       continue;
     }
-    if ((b0 & 0xE0) == 0xC0) n = 1, c = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) n = 2, c = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) n = 3, c = b0 & 0x07;
+    if ((b0 & 0xE0) == 0xC0)
+      n = 1, c = b0 & 0x1F;
+    else if ((b0 & 0xF0) == 0xE0)
+      n = 2, c = b0 & 0x0F;
+    else if ((b0 & 0xF8) == 0xF0)
+      n = 3, c = b0 & 0x07;
     bool ok = n > 0;
     for (std::size_t k = 1; ok && k <= n; ++k) {
       if (i + k >= s.size() || !isContinuation(static_cast<unsigned char>(s[i + k]))) {

@@ -5,6 +5,7 @@
 #include "kaLIpe/Global/Utf8.h"
 #include "platform/value/Function.h"
 #include "platform/value/ScriptError.h"
+#include "platform/xml/XmlNode.h"
 
 namespace kaLIpe {
 
@@ -24,19 +25,22 @@ Value tryRead(platform::Object& o, std::string_view name) {
 
 bool isXmlValue(const Value& value) {
   const auto* o = value.object();
-  if (!o) return false;
-  const std::string& name = o->className();
-  return name == "XML" || name == "XMLList";
+  return o && (dynamic_cast<const platform::XmlNode*>(o) || o->className() == "XMLList");
 }
 
 std::optional<std::string> typeOf(const Value& value) {
   switch (value.kind()) {
     case platform::Kind::Undefined:
-    case platform::Kind::Null: return std::nullopt;
-    case platform::Kind::Number: return "Number";
-    case platform::Kind::Text: return "String";
-    case platform::Kind::Boolean: return "Boolean";
-    case platform::Kind::Object: break;
+    case platform::Kind::Null:
+      return std::nullopt;
+    case platform::Kind::Number:
+      return "Number";
+    case platform::Kind::Text:
+      return "String";
+    case platform::Kind::Boolean:
+      return "Boolean";
+    case platform::Kind::Object:
+      break;
   }
   platform::Object& o = *value.asObject();
   if (dynamic_cast<platform::Function*>(&o)) return "Function";
@@ -71,9 +75,13 @@ bool isKind(const Value& value, std::string_view kind) {
   return k && *k == kind;
 }
 
-bool isPlainRecord(const Value& value) { return isKind(value, "Object"); }
+bool isPlainRecord(const Value& value) {
+  return isKind(value, "Object");
+}
 
-std::string textOf(const Value& value) { return value.isNothing() ? std::string() : value.toText(); }
+std::string textOf(const Value& value) {
+  return value.isNothing() ? std::string() : value.toText();
+}
 
 std::vector<Value> itemsOf(const Value& value) {
   if (auto* l = value.ptr<platform::List>()) return l->items();

@@ -85,12 +85,10 @@ void MiscTools::registerFrameOperations(Table& t) {
     return m.Connexion(opt(a, 0, Value::null()), opt(a, 1, true));
   });
   t.add("IsKaLIpe", 1, 1, [](MiscTools& m, const Args& a) { return m.IsKaLIpe(arg(a, 0)); });
-  t.add("GetSceneName", 0, 1, [](MiscTools& m, const Args& a) {
-    return m.GetSceneName(opt(a, 0, Value::null()));
-  });
-  t.add("SwitchValue", 0, 2, [](MiscTools& m, const Args& a) {
-    return m.SwitchValue(arg(a, 0), arg(a, 1));
-  });
+  t.add("GetSceneName", 0, 1,
+        [](MiscTools& m, const Args& a) { return m.GetSceneName(opt(a, 0, Value::null())); });
+  t.add("SwitchValue", 0, 2,
+        [](MiscTools& m, const Args& a) { return m.SwitchValue(arg(a, 0), arg(a, 1)); });
   t.add("Nothing", 0, 0, [](MiscTools& m, const Args&) {
     m.Nothing();
     return Value();
@@ -109,13 +107,13 @@ void MiscTools::registerFrameOperations(Table& t) {
 // ---- construction ----
 
 MiscTools::MiscTools()
-    : kaLIpeScriptList(texts({"Element", "Grid",   "Word",   "Brain",    "Desktop", "Draw",
-                              "Dynamic", "Hit",    "Level",  "Loop",     "Manip",   "Motion",
-                              "Action",  "Assist", "Misc",   "System",   "File",    "Paper",
-                              "Software", "Tree",  "Web",    "Scene",    "Sound",   "Video",
-                              "Deep",    "Console", "Playing", "Picture", "Cam",    "Keyboard",
-                              "Mouse",   "Print",  "Anim",   "Filter",   "Fx",      "Model",
-                              "Optimize", "Pixel", "Show",   "Text"})),
+    : kaLIpeScriptList(
+          texts({"Element", "Grid",     "Word",  "Brain", "Desktop",  "Draw",    "Dynamic",
+                 "Hit",     "Level",    "Loop",  "Manip", "Motion",   "Action",  "Assist",
+                 "Misc",    "System",   "File",  "Paper", "Software", "Tree",    "Web",
+                 "Scene",   "Sound",    "Video", "Deep",  "Console",  "Playing", "Picture",
+                 "Cam",     "Keyboard", "Mouse", "Print", "Anim",     "Filter",  "Fx",
+                 "Model",   "Optimize", "Pixel", "Show",  "Text"})),
       kaLIpeModuleList(texts({"Tools", "Process", "Chip", "Port", "Link", "Generator", "Factory",
                               "Camera", "Post", "Card", "Compiler"})),
       PrototypeList(texts({"String", "Number", "Array", "Clip"})),
@@ -184,8 +182,9 @@ bool MiscTools::Connexion(const Value& link, const Value& report) {
   }
   if (root.isNothing() || stage.isNothing()) {
     if (report.toBool())
-      TraceError("MiscTools", "Connexion",
-                 Value("Impossible de récupérer le stage ou le root depuis " + link.toText() + "."));
+      TraceError(
+          "MiscTools", "Connexion",
+          Value("Impossible de récupérer le stage ou le root depuis " + link.toText() + "."));
     return IsConnected;
   }
   StageLink = stage;
@@ -211,7 +210,8 @@ bool MiscTools::IsKaLIpe(const Value& value) {
   const auto kind = typeOf(value);
   if (!kind) return false;
   std::string stem = *kind;
-  for (const Value& word : kaLIpeModuleList->items()) stem = utf8::replaceAll(stem, word.toText(), "");
+  for (const Value& word : kaLIpeModuleList->items())
+    stem = utf8::replaceAll(stem, word.toText(), "");
   for (const Value& word : kaLIpeScriptList->items())
     if (word.toText() == stem) return true;
   return false;
@@ -257,9 +257,8 @@ void MiscTools::AddObsolete(const Value& name) {
   const std::string key = textOf(name);
   const Value* replacement = Obsolete->ObsoleteFunctionList->map().find(key);
   if (!replacement || !replacement->isText() || replacement->asText().empty()) return;
-  const double count = ObsoletesFunctions->at(key).isNothing()
-                           ? 0
-                           : ObsoletesFunctions->at(key).toNumber();
+  const double count =
+      ObsoletesFunctions->at(key).isNothing() ? 0 : ObsoletesFunctions->at(key).toNumber();
   ObsoletesFunctions->put(key, count + 1);
 }
 
@@ -270,8 +269,8 @@ void MiscTools::TraceObsolete() {
   lines->push(Value(utf8::repeat("—", 8) + " - - TRACE OBSOLETE"));
   lines->push(Value("Vous avez utilisées les méthodes obsoletes suivantes :"));
   ObsoletesFunctions->map().forEach([&](const std::string& name, const Value& count) {
-    lines->push(Value(name + "() a été utilisée " + count.toText() + " fois : " +
-                      "Il vaut mieux utiliser " +
+    lines->push(Value(name + "() a été utilisée " + count.toText() +
+                      " fois : " + "Il vaut mieux utiliser " +
                       Obsolete->ObsoleteFunctionList->at(name).toText()));
   });
   lines->push(Value(rule));

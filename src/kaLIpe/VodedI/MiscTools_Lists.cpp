@@ -57,49 +57,38 @@ std::shared_ptr<List> orderBy(std::vector<Value> items, Better better) {
 }  // namespace
 
 void MiscTools::registerListOperations(Table& t) {
-  t.add("TypeOf", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.TypeOf(arg(a, 0), opt(a, 1, ""));
-  });
-  t.add("CapsuleArray", 1, 1, [](MiscTools& m, const Args& a) {
-    return m.CapsuleArray(arg(a, 0));
-  });
-  t.add("IndexOf", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.IndexOf(arg(a, 0), arg(a, 1));
-  });
-  t.add("PushUnicite", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.PushUnicite(arg(a, 0), arg(a, 1));
-  });
+  t.add("TypeOf", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.TypeOf(arg(a, 0), opt(a, 1, "")); });
+  t.add("CapsuleArray", 1, 1,
+        [](MiscTools& m, const Args& a) { return m.CapsuleArray(arg(a, 0)); });
+  t.add("IndexOf", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.IndexOf(arg(a, 0), arg(a, 1)); });
+  t.add("PushUnicite", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.PushUnicite(arg(a, 0), arg(a, 1)); });
   t.add("DeleteFromArray", 1, 2, [](MiscTools& m, const Args& a) {
     return m.DeleteFromArray(arg(a, 0), opt(a, 1, Value::null()));
   });
-  t.add("FusionArray", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.FusionArray(arg(a, 0), arg(a, 1));
-  });
-  t.add("UniciteArray", 1, 1, [](MiscTools& m, const Args& a) {
-    return m.UniciteArray(arg(a, 0));
-  });
+  t.add("FusionArray", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.FusionArray(arg(a, 0), arg(a, 1)); });
+  t.add("UniciteArray", 1, 1,
+        [](MiscTools& m, const Args& a) { return m.UniciteArray(arg(a, 0)); });
   t.add("GetLastOf", 1, 1, [](MiscTools& m, const Args& a) { return m.GetLastOf(arg(a, 0)); });
   t.add("PushAt", 3, 4, [](MiscTools& m, const Args& a) {
     return m.PushAt(arg(a, 0), arg(a, 1), arg(a, 2), opt(a, 3, false));
   });
   t.add("RandomArray", 1, 4, [](MiscTools& m, const Args& a) {
-    return m.RandomArray(arg(a, 0), opt(a, 1, false), opt(a, 2, Value::null()),
-                         opt(a, 3, 1));
+    return m.RandomArray(arg(a, 0), opt(a, 1, false), opt(a, 2, Value::null()), opt(a, 3, 1));
   });
   t.add("ChaosArray", 1, 1, [](MiscTools& m, const Args& a) { return m.ChaosArray(arg(a, 0)); });
-  t.add("chaosArrayByInt", 1, 1, [](MiscTools& m, const Args& a) {
-    return m.chaosArrayByInt(arg(a, 0));
-  });
+  t.add("chaosArrayByInt", 1, 1,
+        [](MiscTools& m, const Args& a) { return m.chaosArrayByInt(arg(a, 0)); });
   t.add("MostArray", 1, 1, [](MiscTools& m, const Args& a) { return m.MostArray(arg(a, 0)); });
-  t.add("AverageArray", 1, 1, [](MiscTools& m, const Args& a) {
-    return m.AverageArray(arg(a, 0));
-  });
-  t.add("OrderArray", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.OrderArray(arg(a, 0), opt(a, 1, "Valeur"));
-  });
-  t.add("RythmArray", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.RythmArray(arg(a, 0), opt(a, 1, "String"));
-  });
+  t.add("AverageArray", 1, 1,
+        [](MiscTools& m, const Args& a) { return m.AverageArray(arg(a, 0)); });
+  t.add("OrderArray", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.OrderArray(arg(a, 0), opt(a, 1, "Valeur")); });
+  t.add("RythmArray", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.RythmArray(arg(a, 0), opt(a, 1, "String")); });
   t.add("ObjectOrderArray", 2, 3, [](MiscTools& m, const Args& a) {
     return m.ObjectOrderArray(arg(a, 0), arg(a, 1), opt(a, 2, "Croissant"));
   });
@@ -168,8 +157,7 @@ MiscTools::ListPtr MiscTools::PushAt(const Value& list, const Value& index, cons
                                      const Value& inPlace) {
   std::vector<Value> items = itemsOf(list);
   const double i = index.toInteger();
-  const std::size_t at =
-      i <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(i));
+  const std::size_t at = i <= 0 ? 0 : std::min(items.size(), static_cast<std::size_t>(i));
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), value);
   if (inPlace.toBool())
     if (auto* l = list.ptr<List>()) l->items() = items;
@@ -205,8 +193,8 @@ Value MiscTools::RandomArray(const Value& list, const Value& remove, const Value
   auto* given = list.ptr<List>();
   if (!given) return Value();
   if (n > 1) {
-    std::shared_ptr<List> work = take ? std::static_pointer_cast<List>(list.asObject())
-                                      : given->shallowCopy();
+    std::shared_ptr<List> work =
+        take ? std::static_pointer_cast<List>(list.asObject()) : given->shallowCopy();
     auto out = std::make_shared<List>();
     for (double i = 0; i < n && !work->empty(); ++i) out->push(pickOne(*work, true, avoidList));
     return out;
@@ -272,15 +260,16 @@ double MiscTools::AverageArray(const Value& list) {
 
 MiscTools::ListPtr MiscTools::OrderArray(const Value& list, const Value& choice) {
   const std::string how =
-      SwitchValue(choice, Value(platform::makeList({Value(platform::makeList({"Valeur", "value"})),
-                                                    Value(platform::makeList({"Taille", "length"})),
-                                                    Value(platform::makeList(
-                                                        {"Alphabet", "alphabet"}))})))
+      SwitchValue(choice,
+                  Value(platform::makeList({Value(platform::makeList({"Valeur", "value"})),
+                                            Value(platform::makeList({"Taille", "length"})),
+                                            Value(platform::makeList({"Alphabet", "alphabet"}))})))
           .toText();
   std::vector<Value> items = itemsOf(list);
   if (how == "value") {
     std::erase_if(items, [](const Value& v) { return !isKind(v, "Number"); });
-    return orderBy(items, [](const Value& a, const Value& b) { return a.toNumber() > b.toNumber(); });
+    return orderBy(items,
+                   [](const Value& a, const Value& b) { return a.toNumber() > b.toNumber(); });
   }
   if (how == "length") {
     std::erase_if(items, [](const Value& v) { return !isKind(v, "String"); });

@@ -11,24 +11,22 @@ using platform::List;
 using platform::Value;
 
 void MiscTools::registerNameOperations(Table& t) {
-  t.add("StringToName", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.StringToName(arg(a, 0), opt(a, 1, false));
-  });
-  t.add("NameToString", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.NameToString(arg(a, 0), opt(a, 1, false));
-  });
+  t.add("StringToName", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.StringToName(arg(a, 0), opt(a, 1, false)); });
+  t.add("NameToString", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.NameToString(arg(a, 0), opt(a, 1, false)); });
 }
 
 MiscTools::RecordPtr MiscTools::nameCodecTable(bool accents) {
   using Pair = std::pair<const char*, const char*>;
   static const Pair kNames[] = {
-      {".", "__POINT__"},  {",", "__VIRGU__"},  {"'", "__GUILL__"},   {"’", "__GUILLa__"},
-      {"\"", "__GUILL2__"}, {"-", "__MOINS__"},  {"+", "__PLUS__"},    {"/", "__SLASH__"},
-      {"*", "__MULTI__"},  {"=", "__EGAL__"},   {"\\", "__ASLASH__"}, {";", "__POVIR__"},
-      {":", "__DEUPO__"},  {" ", "__SPACE__"},  {"!", "__EXCLA__"},   {"&", "__ET__"},
-      {"?", "__INTER__"},  {"(", "__OUPAR__"},  {")", "__FEPAR__"},   {"[", "__OUCRO__"},
-      {"]", "__FECRO__"},  {"{", "__OUACC__"},  {"}", "__FEACC__"},   {"$", "__DOLAR__"},
-      {">", "__SUPER__"},  {"<", "__INFER__"},  {"\r", "__RETCR__"},  {"\n", "__RETCN__"},
+      {".", "__POINT__"},   {",", "__VIRGU__"}, {"'", "__GUILL__"},   {"’", "__GUILLa__"},
+      {"\"", "__GUILL2__"}, {"-", "__MOINS__"}, {"+", "__PLUS__"},    {"/", "__SLASH__"},
+      {"*", "__MULTI__"},   {"=", "__EGAL__"},  {"\\", "__ASLASH__"}, {";", "__POVIR__"},
+      {":", "__DEUPO__"},   {" ", "__SPACE__"}, {"!", "__EXCLA__"},   {"&", "__ET__"},
+      {"?", "__INTER__"},   {"(", "__OUPAR__"}, {")", "__FEPAR__"},   {"[", "__OUCRO__"},
+      {"]", "__FECRO__"},   {"{", "__OUACC__"}, {"}", "__FEACC__"},   {"$", "__DOLAR__"},
+      {">", "__SUPER__"},   {"<", "__INFER__"}, {"\r", "__RETCR__"},  {"\n", "__RETCN__"},
   };
   static const Pair kAccents[] = {
       {"É", "__E1__"}, {"È", "__E2__"}, {"Ê", "__E3__"}, {"Ë", "__E4__"}, {"é", "__e1__"},

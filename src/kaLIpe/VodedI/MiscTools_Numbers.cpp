@@ -22,7 +22,9 @@ bool pairOf(const Value& v, double& a, double& b) {
   return true;
 }
 
-double roundHalfUp(double x) { return std::floor(x + 0.5); }
+double roundHalfUp(double x) {
+  return std::floor(x + 0.5);
+}
 
 // The operator and operand of a relative value: "+5", "*2", "=3", 5 (sets), -5 (subtracts).
 void splitRelative(const Value& operand, const Value& op, std::string& oper, Value& rest) {
@@ -59,9 +61,8 @@ void MiscTools::registerNumberOperations(Table& t) {
   t.add("EqualNear", 2, 3, [](MiscTools& m, const Args& a) {
     return m.EqualNear(arg(a, 0), arg(a, 1), opt(a, 2, 100));
   });
-  t.add("CutDivision", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.CutDivision(arg(a, 0), opt(a, 1, 2));
-  });
+  t.add("CutDivision", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.CutDivision(arg(a, 0), opt(a, 1, 2)); });
   t.add("NumberGoTo", 2, 4, [](MiscTools& m, const Args& a) {
     return m.NumberGoTo(arg(a, 0), arg(a, 1), opt(a, 2, 10), opt(a, 3, 1));
   });
@@ -112,9 +113,12 @@ double MiscTools::Round(const Value& number, const Value& decimals, const Value&
   const double x = number.toNumber() * scale;
   const std::string m = textOf(mode);
   double r;
-  if (m == "floor") r = std::floor(x);
-  else if (m == "ceil") r = std::ceil(x);
-  else r = roundHalfUp(x);
+  if (m == "floor")
+    r = std::floor(x);
+  else if (m == "ceil")
+    r = std::ceil(x);
+  else
+    r = roundHalfUp(x);
   return r / scale;
 }
 

@@ -30,10 +30,11 @@ std::shared_ptr<List> hexDigits() {
 }
 
 const std::initializer_list<const char*> kScriptNames = {
-    "Anim",  "Composite", "Filter", "Fx",     "Model",    "Movement", "Pixel",  "Space",   "Console",
-    "Debug", "Pure",      "Action", "Computer", "Loop",   "World",    "Draw",   "Hit",     "Inter",
-    "Manip", "Platform",  "Player", "Link",   "Paper",    "Parabol",  "Map",    "Keyboard", "Mouse",
-    "Print", "Subtext",   "Calendar", "Grid", "Time",     "Echo",     "Music"};
+    "Anim",    "Composite", "Filter",  "Fx",    "Model",    "Movement", "Pixel",
+    "Space",   "Console",   "Debug",   "Pure",  "Action",   "Computer", "Loop",
+    "World",   "Draw",      "Hit",     "Inter", "Manip",    "Platform", "Player",
+    "Link",    "Paper",     "Parabol", "Map",   "Keyboard", "Mouse",    "Print",
+    "Subtext", "Calendar",  "Grid",    "Time",  "Echo",     "Music"};
 
 struct Colour {
   const char* name;
@@ -42,10 +43,12 @@ struct Colour {
 };
 // The layer's orange has five digits; its number is the full one.
 const Colour kColours[] = {
-    {"jaune", "FFFF00", 0xFFFF00}, {"rouge", "FF0000", 0xFF0000},   {"bleu", "0000FF", 0x0000FF},
-    {"vert", "00FF00", 0x00FF00},  {"bleu_ciel", "00FFFF", 0x00FFFF}, {"magenta", "FF00FF", 0xFF00FF},
-    {"blanc", "FFFFFF", 0xFFFFFF}, {"noir", "000000", 0x000000},    {"gris", "999999", 0x999999},
-    {"orange", "FF660", 0xFF6600}, {"rose", "FF99FF", 0xFF99FF},
+    {"jaune", "FFFF00", 0xFFFF00},     {"rouge", "FF0000", 0xFF0000},
+    {"bleu", "0000FF", 0x0000FF},      {"vert", "00FF00", 0x00FF00},
+    {"bleu_ciel", "00FFFF", 0x00FFFF}, {"magenta", "FF00FF", 0xFF00FF},
+    {"blanc", "FFFFFF", 0xFFFFFF},     {"noir", "000000", 0x000000},
+    {"gris", "999999", 0x999999},      {"orange", "FF660", 0xFF6600},
+    {"rose", "FF99FF", 0xFF99FF},
 };
 
 std::shared_ptr<Record> obsoleteFunctionList() {
@@ -62,7 +65,9 @@ std::shared_ptr<Record> obsoleteFunctionList() {
       {"CopieString", "PasteString()"},
       {"HardPop", "PopBetween()"},
       {"CleeCryptee", "GetEncryption()"},
-      {"Fluidite", "NumberGoTo(), Attention ! La méthode ne renvoie plus la valeur entre les deux mais la nouvelle valeur du premier chiffre passé la modification."},
+      {"Fluidite",
+       "NumberGoTo(), Attention ! La méthode ne renvoie plus la valeur entre les deux mais la "
+       "nouvelle valeur du premier chiffre passé la modification."},
       {"EstPair", "IsEven()"},
       {"Arrondie", "Round()"},
       {"BumpNum", "BumpNumber()"},
@@ -83,7 +88,9 @@ std::shared_ptr<Record> obsoleteFunctionList() {
       {"WayObject", "StringToKey()"},
       {"GetChemin", "StringToKey()"},
       {"Search", "ElementToElement()"},
-      {"RealScale", "GetRealScale(), Attention ! La méthode ne renvoie plus l'une des deux valeurs mais un objet contenant width et height."},
+      {"RealScale",
+       "GetRealScale(), Attention ! La méthode ne renvoie plus l'une des deux valeurs mais un "
+       "objet contenant width et height."},
       {"Annihilation", "DestroyElement()"},
       {"ForAllClipIn", "ForEachChild()"},
       {"AbsolutStop", "TotalStop()"},
@@ -157,13 +164,19 @@ std::shared_ptr<Record> obsoleteFunctionList() {
       {"GoAngle", "GetDirectionTo()"},
       {"Exceed", "Rien, cette méthode est naze"},
       {"InDirection", "IsInDirection()"},
-      {"AddEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée AddEvents2()"},
-      {"RemoveEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée RemoveEvents2()"},
-      {"RemoveAllEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée RemoveEvents2()"},
+      {"AddEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée AddEvents2()"},
+      {"RemoveEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée RemoveEvents2()"},
+      {"RemoveAllEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée RemoveEvents2()"},
       {"AbsolutRemoveAllEvents", "Rien, cette méthode est nulle et plantée réguliérement"},
-      {"RefreshAllEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée RefreshAllEvents2()"},
-      {"PauseEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée PauseEvents2()"},
-      {"AbsolutPauseEvents", "la méthode remixée prévue pour la remplacé, pour l'instant nommée AbsolutPauseEvents2()"},
+      {"RefreshAllEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée RefreshAllEvents2()"},
+      {"PauseEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée PauseEvents2()"},
+      {"AbsolutPauseEvents",
+       "la méthode remixée prévue pour la remplacé, pour l'instant nommée AbsolutPauseEvents2()"},
       {"AddIntervale", "AddInterval()"},
       {"RemoveIntervale", "RemoveInterval()"},
       {"SceneName", "GetSceneName()"},
@@ -186,8 +199,8 @@ MiscTools_Obsolete::MiscTools_Obsolete()
       ColorList(std::make_shared<Record>()),
       TableauCouleurs(std::make_shared<Record>()),
       kaLIpeScriptList(texts(kScriptNames)),
-      kaLIpeModuleList(
-          texts({"Tools", "Process", "Post", "Chip", "Generator", "Plug", "Factory", "Port", "Camera"})),
+      kaLIpeModuleList(texts(
+          {"Tools", "Process", "Post", "Chip", "Generator", "Plug", "Factory", "Port", "Camera"})),
       kaLIpeScripts(texts(kScriptNames)),
       kaLIpeModule(texts({"Tools", "Process", "Post", "Chip", "Generator", "Incubator", "Pixel",
                           "Factory", "Port", "Camera"})) {
@@ -201,7 +214,8 @@ MiscTools_Obsolete::~MiscTools_Obsolete() = default;
 
 const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
   using T = MiscTools_Obsolete;
-  static platform::ClassInfo info("MiscTools_Obsolete", &Vodedi::staticClassInfo(), "kaLIpe.VodedI");
+  static platform::ClassInfo info("MiscTools_Obsolete", &Vodedi::staticClassInfo(),
+                                  "kaLIpe.VodedI");
   static const bool built = [] {
     fields::value<T>(info, "AddObsolete", &T::AddObsolete);
     fields::weak<T>(info, "StageLink", &T::StageLink);

@@ -25,8 +25,7 @@ std::vector<std::string> namesOf(const Value& path) {
 
 void MiscTools::registerPathOperations(Table& t) {
   t.add("StringToElement", 1, 4, [](MiscTools& m, const Args& a) {
-    return m.StringToElement(arg(a, 0), opt(a, 1, Value::null()), opt(a, 2, true),
-                             opt(a, 3, ""));
+    return m.StringToElement(arg(a, 0), opt(a, 1, Value::null()), opt(a, 2, true), opt(a, 3, ""));
   });
   t.add("ArrayToElement", 1, 3, [](MiscTools& m, const Args& a) {
     return m.ArrayToElement(arg(a, 0), opt(a, 1, Value::null()), opt(a, 2, true));
@@ -69,11 +68,11 @@ Value MiscTools::ArrayToElement(const Value& names, const Value& root, const Val
     Value next = readMember(cursor, step, &failed);
     if (failed) {
       if (report.toBool())
-        TraceError("MiscTools", "Array2Element",
-                   Value(platform::makeList({Value("L'élément " + joined + " n'existe pas."),
-                                             Value("Le pointeur s'est stoppé à " + step +
-                                                   " sur la racine initiale " + start.toText() +
-                                                   ".")})));
+        TraceError(
+            "MiscTools", "Array2Element",
+            Value(platform::makeList({Value("L'élément " + joined + " n'existe pas."),
+                                      Value("Le pointeur s'est stoppé à " + step +
+                                            " sur la racine initiale " + start.toText() + ".")})));
       return Value::null();
     }
     cursor = std::move(next);

@@ -26,25 +26,20 @@ void MiscTools::registerRandomOperations(Table& t) {
   t.add("Random", 0, 4, [](MiscTools& m, const Args& a) {
     return m.Random(opt(a, 0, 0), opt(a, 1, 1), opt(a, 2, false), opt(a, 3, "Ensemble"));
   });
-  t.add("RandomBoolean", 0, 1, [](MiscTools& m, const Args& a) {
-    return m.RandomBoolean(opt(a, 0, 50));
-  });
+  t.add("RandomBoolean", 0, 1,
+        [](MiscTools& m, const Args& a) { return m.RandomBoolean(opt(a, 0, 50)); });
   t.add("randomInt", 0, 3, [](MiscTools& m, const Args& a) {
     return m.randomInt(opt(a, 0, 0), opt(a, 1, 1), opt(a, 2, 3));
   });
-  t.add("RandomLetters", 0, 1, [](MiscTools& m, const Args& a) {
-    return m.RandomLetters(opt(a, 0, 10));
-  });
-  t.add("RandomWord", 0, 1, [](MiscTools& m, const Args& a) {
-    return m.RandomWord(opt(a, 0, 10));
-  });
+  t.add("RandomLetters", 0, 1,
+        [](MiscTools& m, const Args& a) { return m.RandomLetters(opt(a, 0, 10)); });
+  t.add("RandomWord", 0, 1,
+        [](MiscTools& m, const Args& a) { return m.RandomWord(opt(a, 0, 10)); });
   t.add("RandomHexadecimal", 0, 4, [](MiscTools& m, const Args& a) {
-    return m.RandomHexadecimal(opt(a, 0, ""), opt(a, 1, ""), opt(a, 2, ""),
-                               opt(a, 3, false));
+    return m.RandomHexadecimal(opt(a, 0, ""), opt(a, 1, ""), opt(a, 2, ""), opt(a, 3, false));
   });
-  t.add("GetEncryption", 0, 1, [](MiscTools& m, const Args& a) {
-    return m.GetEncryption(opt(a, 0, 10));
-  });
+  t.add("GetEncryption", 0, 1,
+        [](MiscTools& m, const Args& a) { return m.GetEncryption(opt(a, 0, 10)); });
 }
 
 double MiscTools::Random(const Value& min, const Value& max, const Value& rounded,

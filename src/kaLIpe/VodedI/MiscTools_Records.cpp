@@ -67,27 +67,21 @@ void modifyAll(const Value& value, const Value& reference, const Value& newValue
 }  // namespace
 
 void MiscTools::registerRecordOperations(Table& t) {
-  t.add("LengthObject", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.LengthObject(arg(a, 0), opt(a, 1, "Nombre"));
-  });
+  t.add("LengthObject", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.LengthObject(arg(a, 0), opt(a, 1, "Nombre")); });
   t.add("GetKeys", 1, 4, [](MiscTools& m, const Args& a) {
-    return m.GetKeys(arg(a, 0), opt(a, 1, "Nombre"), opt(a, 2, Value::null()),
-                     opt(a, 3, true));
+    return m.GetKeys(arg(a, 0), opt(a, 1, "Nombre"), opt(a, 2, Value::null()), opt(a, 3, true));
   });
-  t.add("allKeys", 0, 2, [](MiscTools& m, const Args& a) {
-    return m.allKeys(arg(a, 0), opt(a, 1, "name"));
-  });
+  t.add("allKeys", 0, 2,
+        [](MiscTools& m, const Args& a) { return m.allKeys(arg(a, 0), opt(a, 1, "name")); });
   t.add("IsKey", 2, 2, [](MiscTools& m, const Args& a) { return m.IsKey(arg(a, 0), arg(a, 1)); });
   t.add("GetOn", 1, 1, [](MiscTools& m, const Args& a) { return m.GetOn(arg(a, 0)); });
-  t.add("KeyByValue", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.KeyByValue(arg(a, 0), arg(a, 1));
-  });
-  t.add("KeyByName", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.KeyByName(arg(a, 0), arg(a, 1));
-  });
-  t.add("ObjectByKey", 3, 3, [](MiscTools& m, const Args& a) {
-    return m.ObjectByKey(arg(a, 0), arg(a, 1), arg(a, 2));
-  });
+  t.add("KeyByValue", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.KeyByValue(arg(a, 0), arg(a, 1)); });
+  t.add("KeyByName", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.KeyByName(arg(a, 0), arg(a, 1)); });
+  t.add("ObjectByKey", 3, 3,
+        [](MiscTools& m, const Args& a) { return m.ObjectByKey(arg(a, 0), arg(a, 1), arg(a, 2)); });
   t.add("FindInObject", 2, 4, [](MiscTools& m, const Args& a) {
     return m.FindInObject(arg(a, 0), arg(a, 1), opt(a, 2, ""), opt(a, 3, ""));
   });
@@ -107,12 +101,10 @@ void MiscTools::registerRecordOperations(Table& t) {
   t.add("TotalModif", 3, 4, [](MiscTools& m, const Args& a) {
     return m.TotalModif(arg(a, 0), arg(a, 1), arg(a, 2), opt(a, 3, "Nom"));
   });
-  t.add("TotalChangeObject", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.TotalChangeObject(arg(a, 0), arg(a, 1));
-  });
-  t.add("Find", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.Find(arg(a, 0), opt(a, 1, Value::null()));
-  });
+  t.add("TotalChangeObject", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.TotalChangeObject(arg(a, 0), arg(a, 1)); });
+  t.add("Find", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.Find(arg(a, 0), opt(a, 1, Value::null())); });
 }
 
 Value MiscTools::LengthObject(const Value& record, const Value& form) {
@@ -146,8 +138,7 @@ Value MiscTools::GetKeys(const Value& record, const Value& type, const Value& ex
 MiscTools::ListPtr MiscTools::allKeys(const Value& record, const Value& kind) {
   auto out = std::make_shared<List>();
   const bool names = textOf(kind) == "name";
-  for (const std::string& k : keysOf(record))
-    out->push(names ? Value(k) : readMember(record, k));
+  for (const std::string& k : keysOf(record)) out->push(names ? Value(k) : readMember(record, k));
   return out;
 }
 
@@ -354,7 +345,8 @@ Value MiscTools::Find(const Value& what, const Value& member) {
       found = link;
     } else {
       const Value root = readMember(what, "target");
-      found = link.isText() ? StringToElement(link, root, false) : ArrayToElement(link, root, false);
+      found =
+          link.isText() ? StringToElement(link, root, false) : ArrayToElement(link, root, false);
     }
     const Value name = readMember(what, "value");
     if (!name.isNothing()) {

@@ -21,7 +21,9 @@ bool isBlankChar(char32_t c) {
 }
 
 // A character that reads as a number on its own: a digit, or a blank (which reads as 0).
-bool readsAsDigit(char32_t c) { return (c >= '0' && c <= '9') || isBlankChar(c); }
+bool readsAsDigit(char32_t c) {
+  return (c >= '0' && c <= '9') || isBlankChar(c);
+}
 
 // Whole offsets d with |d| <= tolerance.
 int spanOf(const Value& tolerance) {
@@ -51,10 +53,10 @@ bool nearWord(const std::string& text, const std::string& reference, int span, d
 
 const std::vector<const char*>& fullAlphabetSymbols() {
   static const std::vector<const char*> symbols = {
-      "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "à", "â", "ä", "b",
-      "c", "ç", "d", "e", "é", "è", "ê", "ë", "f", "g", "h", "i", "î", "ï", "j",
-      "k", "l", "m", "n", "o", "ô", "ö", "œ", "p", "q", "r", "s", "t", "u", "ù",
-      "û", "ü", "v", "w", "x", "y", "z", " ", "-", "_", "+", "/", "*", ".", ",",
+      "0", "1", "2", "3", "4", "5", "6",  "7", "8", "9", "a", "à", "â", "ä", "b",
+      "c", "ç", "d", "e", "é", "è", "ê",  "ë", "f", "g", "h", "i", "î", "ï", "j",
+      "k", "l", "m", "n", "o", "ô", "ö",  "œ", "p", "q", "r", "s", "t", "u", "ù",
+      "û", "ü", "v", "w", "x", "y", "z",  " ", "-", "_", "+", "/", "*", ".", ",",
       ";", ":", "!", "?", "$", "€", "\"", "'", "(", ")", "#", "@", "£", "&", "|"};
   return symbols;
 }
@@ -92,16 +94,13 @@ bool MiscTools::comesFirstAlphabetically(const std::string& first, const std::st
 }
 
 void MiscTools::registerTextOperations(Table& t) {
-  t.add("GetIn", 3, 3, [](MiscTools& m, const Args& a) {
-    return m.GetIn(arg(a, 0), arg(a, 1), arg(a, 2));
-  });
+  t.add("GetIn", 3, 3,
+        [](MiscTools& m, const Args& a) { return m.GetIn(arg(a, 0), arg(a, 1), arg(a, 2)); });
   t.add("FindIn", 2, 2, [](MiscTools& m, const Args& a) { return m.FindIn(arg(a, 0), arg(a, 1)); });
-  t.add("MultipleString", 2, 2, [](MiscTools& m, const Args& a) {
-    return m.MultipleString(arg(a, 0), arg(a, 1));
-  });
-  t.add("DecadeNumber", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.DecadeNumber(arg(a, 0), opt(a, 1, 2));
-  });
+  t.add("MultipleString", 2, 2,
+        [](MiscTools& m, const Args& a) { return m.MultipleString(arg(a, 0), arg(a, 1)); });
+  t.add("DecadeNumber", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.DecadeNumber(arg(a, 0), opt(a, 1, 2)); });
   t.add("Pop", 2, 2, [](MiscTools& m, const Args& a) { return m.Pop(arg(a, 0), arg(a, 1)); });
   t.add("PopBetween", 3, 4, [](MiscTools& m, const Args& a) {
     return m.PopBetween(arg(a, 0), arg(a, 1), arg(a, 2), opt(a, 3, ""));
@@ -109,20 +108,17 @@ void MiscTools::registerTextOperations(Table& t) {
   t.add("PopAfter", 1, 4, [](MiscTools& m, const Args& a) {
     return m.PopAfter(arg(a, 0), opt(a, 1, 30), opt(a, 2, "character"), opt(a, 3, "..."));
   });
-  t.add("ReverseString", 1, 1, [](MiscTools& m, const Args& a) {
-    return m.ReverseString(arg(a, 0));
-  });
+  t.add("ReverseString", 1, 1,
+        [](MiscTools& m, const Args& a) { return m.ReverseString(arg(a, 0)); });
   t.add("NameCase", 1, 1, [](MiscTools& m, const Args& a) { return m.NameCase(arg(a, 0)); });
   t.add("ConcatUnicite", 2, 3, [](MiscTools& m, const Args& a) {
     return m.ConcatUnicite(arg(a, 0), arg(a, 1), opt(a, 2, ""));
   });
   t.add("PasteString", 1, 1, [](MiscTools& m, const Args& a) { return m.PasteString(arg(a, 0)); });
-  t.add("TrimSpace", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.TrimSpace(arg(a, 0), opt(a, 1, "_"));
-  });
-  t.add("ScrubString", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.ScrubString(arg(a, 0), opt(a, 1, " "));
-  });
+  t.add("TrimSpace", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.TrimSpace(arg(a, 0), opt(a, 1, "_")); });
+  t.add("ScrubString", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.ScrubString(arg(a, 0), opt(a, 1, " ")); });
   t.add("CharacterConversion", 2, 3, [](MiscTools& m, const Args& a) {
     return m.CharacterConversion(arg(a, 0), arg(a, 1), opt(a, 2, ""));
   });

@@ -84,9 +84,8 @@ void MiscTools::registerTraceOperations(Table& t) {
     m.TraceObject(arg(a, 0), opt(a, 1, "\t"), opt(a, 2, true), opt(a, 3, 0));
     return Value();
   });
-  t.add("TraceElement", 1, 2, [](MiscTools& m, const Args& a) {
-    return m.TraceElement(arg(a, 0), opt(a, 1, false));
-  });
+  t.add("TraceElement", 1, 2,
+        [](MiscTools& m, const Args& a) { return m.TraceElement(arg(a, 0), opt(a, 1, false)); });
   t.add("TraceError", 3, 4, [](MiscTools& m, const Args& a) {
     return m.TraceError(arg(a, 0), arg(a, 1), arg(a, 2), opt(a, 3, true));
   });
@@ -107,7 +106,7 @@ void MiscTools::registerTraceOperations(Table& t) {
 
 void MiscTools::Trace(const Value& value, const Value& on, const Value& destination) {
   if (Silence || !on.toBool()) return;
-  const Value dest = !destination.isNothing()  ? destination
+  const Value dest = !destination.isNothing()   ? destination
                      : !TraceEffect.isNothing() ? TraceEffect
                                                 : Value("");
   traceTo(value, dest);
@@ -132,7 +131,9 @@ void MiscTools::traceTo(const Value& value, const Value& dest) {
   }
 }
 
-void MiscTools::T() { Trace("!"); }
+void MiscTools::T() {
+  Trace("!");
+}
 
 void MiscTools::Tn(const Value& first) {
   if (first.toNumber() != -1) TraceNumber = first.toNumber();
@@ -140,9 +141,13 @@ void MiscTools::Tn(const Value& first) {
   TraceNumber += 1;
 }
 
-void MiscTools::Td() { Trace(RandomWord()); }
+void MiscTools::Td() {
+  Trace(RandomWord());
+}
 
-void MiscTools::Tr() { Trace(utf8::repeat("—", 60)); }
+void MiscTools::Tr() {
+  Trace(utf8::repeat("—", 60));
+}
 
 void MiscTools::TraceAll(const Value& values) {
   if (isKind(values, "Array"))
@@ -182,8 +187,8 @@ void MiscTools::traceObjectLevel(platform::Object& holder, const std::string& in
       Trace(Value(prefix + head + key));
       traceObjectLevel(*v.asObject(), indent, kinds, level + 1, open);
     } else {
-      Trace(Value(prefix + key + " : " + (kinds ? "[ " + primitiveKind(v) + " ]" : "") +
-                  v.toText()));
+      Trace(
+          Value(prefix + key + " : " + (kinds ? "[ " + primitiveKind(v) + " ]" : "") + v.toText()));
     }
   }
   open.pop_back();
@@ -221,9 +226,9 @@ std::string MiscTools::TraceError(const Value& className, const Value& operation
 std::string MiscTools::TraceSoftError(const Value& className, const Value& operation,
                                       const Value& text, const Value& show) {
   if (Silence) return "";
-  const std::vector<std::string> block = {utf8::repeat("—", 83),
-                                          "Erreur dans la fonction " + textOf(operation) +
-                                              "() de " + textOf(className) + " : " + textOf(text)};
+  const std::vector<std::string> block = {
+      utf8::repeat("—", 83), "Erreur dans la fonction " + textOf(operation) + "() de " +
+                                 textOf(className) + " : " + textOf(text)};
   if (show.toBool())
     for (const auto& line : block) Trace(line);
   return utf8::join(block, "\r");
@@ -234,9 +239,9 @@ bool MiscTools::TraceIfNotBe(const Value& value, const Value& types, const Value
   if (TypeOf(value, types).isBool() && TypeOf(value, types).asBool()) return true;
   std::vector<std::string> names;
   for (const Value& t : itemsOf(CapsuleArray(types))) names.push_back(textOf(t));
-  TraceError(className, operation,
-             Value("L'élément " + textOf(name) + " doit être de type " + utf8::join(names, ",") +
-                   "."));
+  TraceError(
+      className, operation,
+      Value("L'élément " + textOf(name) + " doit être de type " + utf8::join(names, ",") + "."));
   return false;
 }
 
@@ -245,14 +250,16 @@ bool MiscTools::TraceIfNotKey(const Value& record, const Value& keys, const Valu
   bool complete = true;
   for (const Value& key : itemsOf(CapsuleArray(keys))) {
     if (!readMember(record, textOf(key)).isNothing()) continue;
-    TraceError(className, operation,
-               Value("La clé «" + textOf(key) + "» n'a pas été trouvé sur l'objet " + textOf(name) +
-                     "."));
+    TraceError(
+        className, operation,
+        Value("La clé «" + textOf(key) + "» n'a pas été trouvé sur l'objet " + textOf(name) + "."));
     complete = false;
   }
   return complete;
 }
 
-void MiscTools::Chut(const Value& state) { Silence = state.toBool(); }
+void MiscTools::Chut(const Value& state) {
+  Silence = state.toBool();
+}
 
 }  // namespace kaLIpe

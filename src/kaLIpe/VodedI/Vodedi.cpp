@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double num(const Value& v) { return v.toNumber(); }
+double num(const Value& v) {
+  return v.toNumber();
+}
 
 // The generator's state record under a name, made on first use.
 std::shared_ptr<Record> stateOf(Record& states, const Value& name) {
@@ -30,17 +32,23 @@ std::shared_ptr<Record> stateOf(Record& states, const Value& name) {
 
 }  // namespace
 
-std::shared_ptr<TimelineClip> newBareClip() { return std::make_shared<TimelineClip>(); }
+std::shared_ptr<TimelineClip> newBareClip() {
+  return std::make_shared<TimelineClip>();
+}
 
 const platform::ClassInfo& Vodedi::staticClassInfo() {
-  static platform::ClassInfo info("Vodedi", &TimelineClip::staticClassInfo(), "kaLIpe.VodedI", true);
+  static platform::ClassInfo info("Vodedi", &TimelineClip::staticClassInfo(), "kaLIpe.VodedI",
+                                  true);
   static const bool built = [] {
-    info.def<Vodedi>({"Aspiration"}, [](Vodedi& v, const Args& a) {
-      return v.Aspiration(platform::arg(a, 0), platform::argOr(a, 1, Value::null()));
-    }, 1, 2);
-    info.def<Vodedi>({"AspirationObject"}, [](Vodedi& v, const Args& a) {
-      return v.AspirationObject(platform::arg(a, 0));
-    }, 1, 1);
+    info.def<Vodedi>(
+        {"Aspiration"},
+        [](Vodedi& v, const Args& a) {
+          return v.Aspiration(platform::arg(a, 0), platform::argOr(a, 1, Value::null()));
+        },
+        1, 2);
+    info.def<Vodedi>(
+        {"AspirationObject"},
+        [](Vodedi& v, const Args& a) { return v.AspirationObject(platform::arg(a, 0)); }, 1, 1);
     return true;
   }();
   (void)built;
@@ -50,7 +58,9 @@ const platform::ClassInfo& Vodedi::staticClassInfo() {
 Vodedi::Vodedi() = default;
 Vodedi::~Vodedi() = default;
 
-Value Vodedi::Aspiration(const Value& value, const Value&) { return value; }
+Value Vodedi::Aspiration(const Value& value, const Value&) {
+  return value;
+}
 
 std::shared_ptr<Record> Vodedi::AspirationObject(const Value& record) {
   auto out = std::make_shared<Record>();
@@ -68,26 +78,34 @@ Value Vodedi::callByName(std::string_view name, const Args& args) {
 }
 
 void Vodedi::reportMissingCentre() {
-  callByName("TraceErreur", {Value("VodedI"), Value("valeur"),
-                             Value("Le VodediCenter n'a pas été donné au Script lançant l'Aspiration")});
+  callByName("TraceErreur",
+             {Value("VodedI"), Value("valeur"),
+              Value("Le VodediCenter n'a pas été donné au Script lançant l'Aspiration")});
 }
 
 double Vodedi::uniform(double low, double high) {
   return low + platform::Runtime::current().random().next() * (high - low);
 }
 
-Value Vodedi::VXsimple(const Value& number) { return num(number); }
+Value Vodedi::VXsimple(const Value& number) {
+  return num(number);
+}
 
-Value Vodedi::VXrandom(const Value& low, const Value& high) { return uniform(num(low), num(high)); }
+Value Vodedi::VXrandom(const Value& low, const Value& high) {
+  return uniform(num(low), num(high));
+}
 
-Value Vodedi::VXsawtooth(const Value& name, const Value& low, const Value& high, const Value& step) {
+Value Vodedi::VXsawtooth(const Value& name, const Value& low, const Value& high,
+                         const Value& step) {
   auto s = stateOf(*Sawtooth, name);
   const double lo = num(low), hi = num(high), st = num(step);
   double value = s->contains("value") ? s->at("value").toNumber() : lo;
   bool up = s->contains("up") ? s->at("up").toBool() : true;
   value += up ? st : -st;
-  if (value >= hi) up = false;
-  else if (value <= lo) up = true;
+  if (value >= hi)
+    up = false;
+  else if (value <= lo)
+    up = true;
   s->put("value", value);
   s->put("up", up);
   return value;
@@ -111,10 +129,14 @@ Value Vodedi::VXexponential(const Value& name, const Value& amount, const Value&
   double value = s->contains("value") ? s->at("value").toNumber() : num(start);
   const double a = num(amount);
   const std::string o = op.toText();
-  if (o == "+") value += a;
-  else if (o == "-") value -= a;
-  else if (o == "*") value *= a;
-  else if (o == "/") value /= a;
+  if (o == "+")
+    value += a;
+  else if (o == "-")
+    value -= a;
+  else if (o == "*")
+    value *= a;
+  else if (o == "/")
+    value /= a;
   s->put("value", value);
   return value;
 }
@@ -159,17 +181,27 @@ Value Vodedi::VXnearColor(const Value& colour, const Value& low, const Value& hi
   return callByName("Assombrie", {colour, -amount});
 }
 
-Value Vodedi::VXround(const Value& number) { return std::floor(num(number) + 0.5); }
-Value Vodedi::VXceil(const Value& number) { return std::ceil(num(number)); }
-Value Vodedi::VXfloor(const Value& number) { return std::floor(num(number)); }
-Value Vodedi::VXabsolute(const Value& number) { return std::fabs(num(number)); }
+Value Vodedi::VXround(const Value& number) {
+  return std::floor(num(number) + 0.5);
+}
+Value Vodedi::VXceil(const Value& number) {
+  return std::ceil(num(number));
+}
+Value Vodedi::VXfloor(const Value& number) {
+  return std::floor(num(number));
+}
+Value Vodedi::VXabsolute(const Value& number) {
+  return std::fabs(num(number));
+}
 
 Value Vodedi::VXchaos(const Value& number, const Value& spread) {
   const double s = num(spread);
   return num(number) + uniform(-s, s);
 }
 
-Value Vodedi::VXadd(const Value& number, const Value& amount) { return num(number) + num(amount); }
+Value Vodedi::VXadd(const Value& number, const Value& amount) {
+  return num(number) + num(amount);
+}
 Value Vodedi::VXsubstract(const Value& number, const Value& amount) {
   return num(number) - num(amount);
 }

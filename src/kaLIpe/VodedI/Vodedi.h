@@ -35,8 +35,9 @@ class Vodedi : public TimelineClip {
   // keep their state per name in the records below.
   platform::Value VXsimple(const platform::Value& number = "0");
   platform::Value VXrandom(const platform::Value& low = "0", const platform::Value& high = "1");
-  platform::Value VXsawtooth(const platform::Value& name = "Defaut", const platform::Value& low = "0",
-                             const platform::Value& high = "10", const platform::Value& step = "1");
+  platform::Value VXsawtooth(const platform::Value& name = "Defaut",
+                             const platform::Value& low = "0", const platform::Value& high = "10",
+                             const platform::Value& step = "1");
   platform::Value VXsinusoidal(const platform::Value& name = "Defaut",
                                const platform::Value& centre = "0",
                                const platform::Value& start = "10",
@@ -51,7 +52,8 @@ class Vodedi : public TimelineClip {
   platform::Value VXrandomColor(const platform::Value& red = "", const platform::Value& green = "",
                                 const platform::Value& blue = "");
   platform::Value VXnearColor(const platform::Value& colour = "FFFFFF",
-                              const platform::Value& low = "-10", const platform::Value& high = "10");
+                              const platform::Value& low = "-10",
+                              const platform::Value& high = "10");
   platform::Value VXround(const platform::Value& number);
   platform::Value VXceil(const platform::Value& number);
   platform::Value VXfloor(const platform::Value& number);
