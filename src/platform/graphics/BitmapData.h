@@ -7,12 +7,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/value/Object.h"
 
 namespace platform {
+
+struct Matrix;
+struct ColorTransform;
 
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -52,6 +56,14 @@ class BitmapData : public Object {
   std::shared_ptr<BitmapData> clone() const;
   // Frees the pixels; the bitmap becomes 0 by 0.
   void dispose();
+  // Draws a display element (its subtree, not its own transform) or another bitmap
+  // through the matrix; false for any other source or a disposed bitmap.
+  bool draw(const Object& source, const Matrix& matrix,
+            const ColorTransform* colorTransform = nullptr,
+            const std::optional<PixelRect>& clip = std::nullopt, bool smoothing = false);
+  // draw(source, matrix, colorTransform, blendMode, clipRect, smoothing) by name.
+  Value drawFromScript(const Args& args);
+  Value rectValue() const;
 
   // Premultiplied native words, row after row (stride = width * 4 bytes).
   std::uint32_t* data() noexcept { return pixels_.data(); }

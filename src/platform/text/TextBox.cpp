@@ -183,6 +183,17 @@ int TextBox::lineIndexOfChar(std::size_t index) {
   return static_cast<int>(layout().lineOf(index));
 }
 
+bool TextBox::lineRange(int line, std::size_t& begin, std::size_t& end) {
+  const auto& lines = layout().lines();
+  if (line < 0 || line >= static_cast<int>(lines.size())) return false;
+  const auto& l = lines[static_cast<std::size_t>(line)];
+  begin = l.begin;
+  end = l.end < content_.length() && content_.chars()[l.end] == '\r' ? l.end + 1 : l.end;
+  if (static_cast<std::size_t>(line) + 1 < lines.size())
+    end = std::max(end, lines[static_cast<std::size_t>(line) + 1].begin);
+  return true;
+}
+
 int TextBox::charIndexAtPoint(double x, double y) {
   return layout().charIndexAt(x, y, width_, scrollV_);
 }

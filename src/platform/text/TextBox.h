@@ -73,6 +73,8 @@ class TextBox {
   // False for a line that does not exist.
   bool lineMetrics(int line, LineMetrics& out);
   int lineIndexOfChar(std::size_t index);
+  // Characters of a line, its line break included; false for a line that does not exist.
+  bool lineRange(int line, std::size_t& begin, std::size_t& end);
   int charIndexAtPoint(double x, double y);
   int scrollV() const noexcept { return scrollV_; }
   void setScrollV(int v);

@@ -1,0 +1,159 @@
+#include "platform/render/Painter.h"
+
+#include <cmath>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/render/ColorFilter.h"
+#include "platform/text/TextField.h"
+
+namespace platform {
+
+void Painter::setMatrix(cairo_t* cr, const Matrix& m) {
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  cairo_set_matrix(cr, &cm);
+}
+
+cairo_surface_t* Painter::surfaceOf(const BitmapData& b) {
+  return cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.data())), CAIRO_FORMAT_ARGB32,
+      b.width(), b.height(), b.stride());
+}
+
+void Painter::paint(const DisplayObject& o, const Matrix& toDevice, double alpha, bool own) {
+  if (!own && (!o.visible() || (o.isMask() && !maskPass_))) return;
+  const bool coverage = maskPass_ && !maskAlpha_;
+  ColorTransform ct;
+  if (!own && !coverage) ct = o.colorTransform();
+  double a = alpha * (own || coverage ? 1 : o.alpha());
+  const bool colorChange = !ColorFilter::alphaOnly(ct);
+  if (!colorChange) a *= ct.alphaMultiplier;
+  if (a <= 0 && !colorChange) return;
+  const bool layer = !own && a < 1 && o.blendMode() == "layer" && o.asContainer();
+  const bool masked = !own && !maskPass_ && o.mask() && o.mask().get() != &o;
+  if (colorChange || layer || masked) {
+    paintGrouped(o, toDevice, a, colorChange ? &ct : nullptr, masked);
+    return;
+  }
+  paintContent(o, toDevice, a);
+}
+
+void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha) {
+  if (const Graphics* g = o.vectorGraphics()) paintGraphics(*g, toDevice, alpha);
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+    if (const BitmapData* data = bitmap->bitmapData().get(); data && !data->disposed()) {
+      Matrix m = toDevice;
+      if (bitmap->pixelSnapping() != "never" && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+      }
+      paintBitmap(*data, m, alpha, bitmap->smoothing());
+    }
+  }
+  if (const auto* text = dynamic_cast<const TextField*>(&o)) paintText(*text, toDevice, alpha);
+  paintChildren(o, toDevice, alpha);
+}
+
+void Painter::paintChildren(const DisplayObject& o, const Matrix& toDevice, double alpha) {
+  const DisplayObjectContainer* c = o.asContainer();
+  if (!c) return;
+  // A copy: drawing never changes the list, but a child may be dropped by its owner.
+  const auto children = c->children();
+  for (const auto& child : children) paint(*child, child->matrix().concat(toDevice), alpha);
+}
+
+bool Painter::clipToBounds(const DisplayObject& o, const Matrix& toDevice) {
+  const Rect local = o.getBounds(&o);
+  if (local.width <= 0 && local.height <= 0 && !o.asContainer()) return false;
+  const Rect r = toDevice.applyBounds(local);
+  cairo_identity_matrix(cr_);
+  cairo_rectangle(cr_, std::floor(r.x) - 2, std::floor(r.y) - 2, std::ceil(r.width) + 5,
+                  std::ceil(r.height) + 5);
+  cairo_clip(cr_);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+  return x2 > x1 && y2 > y1;
+}
+
+void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, double alpha,
+                           const ColorTransform* ct, bool masked) {
+  cairo_save(cr_);
+  if (!clipToBounds(o, toDevice)) {
+    cairo_restore(cr_);
+    return;
+  }
+  cairo_push_group(cr_);
+  paintContent(o, toDevice, 1);
+  cairo_pattern_t* content = cairo_pop_group(cr_);
+  if (ct) {
+    cairo_surface_t* s = nullptr;
+    cairo_pattern_get_surface(content, &s);
+    if (s && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+      cairo_surface_flush(s);
+      ColorFilter::apply(*ct, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)),
+                         cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                         cairo_image_surface_get_stride(s));
+      cairo_surface_mark_dirty(s);
+    }
+  }
+  if (masked) {
+    cairo_push_group(cr_);
+    paintMask(*o.mask(), o.cacheAsBitmap() && o.mask()->cacheAsBitmap());
+    cairo_pattern_t* mask = cairo_pop_group(cr_);
+    cairo_identity_matrix(cr_);
+    if (alpha < 1) {
+      cairo_push_group(cr_);
+      cairo_set_source(cr_, content);
+      cairo_mask(cr_, mask);
+      cairo_pop_group_to_source(cr_);
+      cairo_paint_with_alpha(cr_, alpha);
+    } else {
+      cairo_set_source(cr_, content);
+      cairo_mask(cr_, mask);
+    }
+    cairo_pattern_destroy(mask);
+  } else {
+    cairo_identity_matrix(cr_);
+    cairo_set_source(cr_, content);
+    cairo_paint_with_alpha(cr_, alpha);
+  }
+  cairo_pattern_destroy(content);
+  cairo_restore(cr_);
+}
+
+void Painter::paintMask(const DisplayObject& mask, bool useAlpha) {
+  const Matrix toDevice =
+      drawRoot_ ? mask.matrixTo(drawRoot_).concat(rootToDevice_) : mask.concatenatedMatrix();
+  const bool wasPass = maskPass_, wasAlpha = maskAlpha_;
+  maskPass_ = true;
+  maskAlpha_ = useAlpha;
+  // The mask counts whether it is visible or not; its alpha only with useAlpha.
+  paint(mask, toDevice, useAlpha ? mask.alpha() : 1, true);
+  maskPass_ = wasPass;
+  maskAlpha_ = wasAlpha;
+}
+
+void Painter::paintBitmap(const BitmapData& b, const Matrix& toDevice, double alpha, bool smooth) {
+  if (b.disposed() || b.width() <= 0 || b.height() <= 0) return;
+  cairo_save(cr_);
+  setMatrix(cr_, toDevice);
+  cairo_surface_t* surface = surfaceOf(b);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_pattern_set_filter(pattern,
+                           smooth || smoothing_ ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr_, pattern);
+  cairo_rectangle(cr_, 0, 0, b.width(), b.height());
+  if (alpha >= 1 || (maskPass_ && !maskAlpha_)) {
+    cairo_fill(cr_);
+  } else {
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, alpha);
+  }
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(surface);
+  cairo_restore(cr_);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The walk behind Renderer: one cairo context, the element the walk started from and
+// the matrix from that element's space to the context's pixels.
+
+#include <cairo.h>
+
+#include "platform/display/ColorTransform.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Matrix.h"
+
+namespace platform {
+
+class BitmapData;
+class Bitmap;
+class DisplayObject;
+class TextField;
+
+class Painter {
+ public:
+  Painter(cairo_t* cr, const DisplayObject* drawRoot, const Matrix& rootToDevice, bool smoothing)
+      : cr_(cr), drawRoot_(drawRoot), rootToDevice_(rootToDevice), smoothing_(smoothing) {}
+
+  // An element whose local space maps to pixels through `toDevice`, drawn with the
+  // alpha its ancestors pass down. `own` skips the element's own visibility and colour
+  // transform (the element given to a draw call).
+  void paint(const DisplayObject& o, const Matrix& toDevice, double alpha, bool own = false);
+  void paintChildren(const DisplayObject& o, const Matrix& toDevice, double alpha);
+  // A bitmap at the origin of `toDevice`.
+  void paintBitmap(const BitmapData& b, const Matrix& toDevice, double alpha, bool smooth);
+
+  static void setMatrix(cairo_t* cr, const Matrix& m);
+  static cairo_surface_t* surfaceOf(const BitmapData& b);
+
+ private:
+  void paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha);
+  void paintGrouped(const DisplayObject& o, const Matrix& toDevice, double alpha,
+                    const ColorTransform* ct, bool masked);
+  void paintMask(const DisplayObject& mask, bool useAlpha);
+  void paintGraphics(const Graphics& g, const Matrix& toDevice, double alpha);
+  void fillPath(const GraphicsItem& item, double alpha);
+  void strokePath(const GraphicsItem& item, const Matrix& toDevice, double alpha);
+  void paintText(const TextField& t, const Matrix& toDevice, double alpha);
+  // Clips to the element's bounds in pixels; false when nothing of it can show.
+  bool clipToBounds(const DisplayObject& o, const Matrix& toDevice);
+
+  cairo_t* cr_;
+  const DisplayObject* drawRoot_;
+  Matrix rootToDevice_;
+  bool smoothing_;
+  bool maskPass_ = false;
+  bool maskAlpha_ = false;
+};
+
+}  // namespace platform

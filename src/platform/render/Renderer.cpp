@@ -1,0 +1,113 @@
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+
+#include "platform/display/Stage.h"
+#include "platform/render/ColorFilter.h"
+#include "platform/render/Painter.h"
+
+namespace platform {
+
+namespace {
+
+// A cairo context on the bitmap's own pixels.
+struct Canvas {
+  explicit Canvas(BitmapData& b) : bitmap(b) {
+    surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()),
+                                            CAIRO_FORMAT_ARGB32, b.width(), b.height(), b.stride());
+    cr = cairo_create(surface);
+  }
+  ~Canvas() {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    bitmap.settleOpaque();
+    bitmap.touch();
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  void clip(const std::optional<PixelRect>& r) {
+    if (!r) return;
+    cairo_rectangle(cr, r->x, r->y, r->width, r->height);
+    cairo_clip(cr);
+  }
+
+  BitmapData& bitmap;
+  cairo_surface_t* surface;
+  cairo_t* cr;
+};
+
+bool usable(const BitmapData& b) {
+  return !b.disposed() && b.width() > 0 && b.height() > 0;
+}
+
+}  // namespace
+
+void Renderer::renderStage(const Stage& stage, BitmapData& target) {
+  if (!usable(target)) return;
+  Canvas canvas(target);
+  const std::uint32_t c = stage.color();
+  cairo_set_operator(canvas.cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(canvas.cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
+                       (c & 255) / 255.0);
+  cairo_paint(canvas.cr);
+  cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
+  Painter painter(canvas.cr, &stage, Matrix{}, false);
+  painter.paintChildren(stage, Matrix{}, 1);
+}
+
+void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
+                    const DrawOptions& options) {
+  if (!usable(target)) return;
+  Canvas canvas(target);
+  canvas.clip(options.clip);
+  Painter painter(canvas.cr, &source, matrix, options.smoothing);
+  if (options.colorTransform && !options.colorTransform->isIdentity()) {
+    // The call's colour transform works like one more parent around the source.
+    cairo_push_group(canvas.cr);
+    painter.paint(source, matrix, 1, true);
+    cairo_pattern_t* group = cairo_pop_group(canvas.cr);
+    cairo_surface_t* s = nullptr;
+    cairo_pattern_get_surface(group, &s);
+    cairo_surface_flush(s);
+    // Groups are image surfaces of the target's size on an image target.
+    if (cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
+      ColorFilter::apply(*options.colorTransform,
+                         reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)),
+                         cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                         cairo_image_surface_get_stride(s));
+      cairo_surface_mark_dirty(s);
+    }
+    cairo_set_source(canvas.cr, group);
+    cairo_paint(canvas.cr);
+    cairo_pattern_destroy(group);
+    return;
+  }
+  painter.paint(source, matrix, 1, true);
+}
+
+void Renderer::draw(const BitmapData& source, BitmapData& target, const Matrix& matrix,
+                    const DrawOptions& options) {
+  if (!usable(target) || !usable(source)) return;
+  if (&source == &target) {
+    // Drawing a bitmap into itself reads a copy.
+    auto copy = source.clone();
+    draw(*copy, target, matrix, options);
+    return;
+  }
+  Canvas canvas(target);
+  canvas.clip(options.clip);
+  Painter painter(canvas.cr, nullptr, matrix, options.smoothing);
+  if (options.colorTransform && !options.colorTransform->isIdentity()) {
+    auto copy = source.clone();
+    ColorFilter::apply(*options.colorTransform, copy->data(), copy->width(), copy->height(),
+                       copy->stride());
+    painter.paintBitmap(*copy, matrix, 1, options.smoothing);
+    return;
+  }
+  painter.paintBitmap(source, matrix, 1, options.smoothing);
+}
+
+}  // namespace platform
