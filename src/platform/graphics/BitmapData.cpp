@@ -139,9 +139,5 @@ void BitmapData::dispose() {
   ++version_;
 }
 
-void BitmapData::settleOpaque() {
-  if (transparent_) return;
-  for (auto& p : pixels_) p |= 0xFF000000u;
-}
 
 }  // namespace platform

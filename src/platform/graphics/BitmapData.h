@@ -72,8 +72,6 @@ class BitmapData : public Object {
   // Raised by every change, so a viewer can tell the pixels changed.
   std::uint64_t version() const noexcept { return version_; }
   void touch() noexcept { ++version_; }
-  // After drawing into the pixels directly: forces alpha to FF on an opaque bitmap.
-  void settleOpaque();
 
   static std::uint32_t premultiply(std::uint32_t argb) noexcept;
   static std::uint32_t unpremultiply(std::uint32_t premultiplied) noexcept;

@@ -5,6 +5,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/render/ColorFilter.h"
+#include "platform/render/RenderCache.h"
 #include "platform/text/TextField.h"
 
 namespace platform {
@@ -40,7 +41,13 @@ void Painter::paint(const DisplayObject& o, const Matrix& toDevice, double alpha
 }
 
 void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha) {
-  if (const Graphics* g = o.vectorGraphics()) paintGraphics(*g, toDevice, alpha);
+  if (const Graphics* g = o.vectorGraphics(); g && !g->isEmpty()) {
+    Rect local;
+    if (g->bounds(local, true) &&
+        !paintCached(g, g->weak_from_this(), g->version(), 0, local, toDevice, alpha,
+                     [&](const Matrix& m) { paintGraphics(*g, m, 1); }))
+      paintGraphics(*g, toDevice, alpha);
+  }
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
     if (const BitmapData* data = bitmap->bitmapData().get(); data && !data->disposed()) {
       Matrix m = toDevice;
@@ -51,7 +58,17 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
       paintBitmap(*data, m, alpha, bitmap->smoothing());
     }
   }
-  if (const auto* text = dynamic_cast<const TextField*>(&o)) paintText(*text, toDevice, alpha);
+  if (const auto* text = dynamic_cast<const TextField*>(&o)) {
+    const TextBox& b = text->box();
+    // A focused input field shows its caret: drawn afresh.
+    std::uint64_t look = b.border | (b.background << 1) | (std::uint64_t(b.borderColor) << 2) |
+                         (std::uint64_t(b.backgroundColor) << 26);
+    look ^= std::uint64_t(b.scrollV()) << 52;
+    if ((b.focused && b.isInput()) ||
+        !paintCached(text, text->weak_from_this(), b.revision(), look, Rect{0, 0, b.width() + 1, b.height() + 1},
+                     toDevice, alpha, [&](const Matrix& m) { paintText(*text, m, 1); }))
+      paintText(*text, toDevice, alpha);
+  }
   paintChildren(o, toDevice, alpha);
 }
 
@@ -61,6 +78,40 @@ void Painter::paintChildren(const DisplayObject& o, const Matrix& toDevice, doub
   // A copy: drawing never changes the list, but a child may be dropped by its owner.
   const auto children = c->children();
   for (const auto& child : children) paint(*child, child->matrix().concat(toDevice), alpha);
+}
+
+bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
+                          std::uint64_t look, const Rect& localBounds, const Matrix& toDevice, double alpha,
+                          const std::function<void(const Matrix&)>& draw) {
+  if (!cache_ || maskPass_) return false;
+  const Rect r = toDevice.applyBounds(localBounds);
+  if (!(r.width >= 0) || !(r.height >= 0)) return false;
+  const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+  const double w = std::ceil(r.x + r.width) + 1 - x0, h = std::ceil(r.y + r.height) + 1 - y0;
+  if (w * h > RenderCache::kMaxPixels || w <= 0 || h <= 0) return false;
+  RenderCache::Key key{owner, version, look, toDevice.a, toDevice.b, toDevice.c, toDevice.d,
+                       toDevice.tx - std::floor(toDevice.tx), toDevice.ty - std::floor(toDevice.ty)};
+  cairo_surface_t* surface = cache_->find(key, alive);
+  if (!surface) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    cairo_t* inner = cairo_create(surface);
+    Matrix m = toDevice;
+    m.tx -= x0;
+    m.ty -= y0;
+    cairo_t* outer = cr_;
+    cr_ = inner;
+    draw(m);
+    cr_ = outer;
+    cairo_destroy(inner);
+    cairo_surface_flush(surface);
+    cache_->store(key, std::move(alive), surface);
+  }
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_source_surface(cr_, surface, x0, y0);
+  cairo_paint_with_alpha(cr_, alpha);
+  cairo_restore(cr_);
+  return true;
 }
 
 bool Painter::clipToBounds(const DisplayObject& o, const Matrix& toDevice) {

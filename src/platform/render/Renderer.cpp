@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "platform/core/Runtime.h"
 #include "platform/display/Stage.h"
 #include "platform/render/ColorFilter.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RenderCache.h"
 
 namespace platform {
 
@@ -22,7 +24,7 @@ struct Canvas {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    bitmap.settleOpaque();
+    // Only "over" is drawn onto the pixels, which keeps an opaque bitmap opaque.
     bitmap.touch();
   }
   Canvas(const Canvas&) = delete;
@@ -54,8 +56,12 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target) {
                        (c & 255) / 255.0);
   cairo_paint(canvas.cr);
   cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
-  Painter painter(canvas.cr, &stage, Matrix{}, false);
+  // Stage frames reuse the pictures of leaves that did not change.
+  RenderCache* cache = nullptr;
+  if (Runtime* rt = Runtime::currentOrNull()) cache = &rt->get<RenderCache>();
+  Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
   painter.paintChildren(stage, Matrix{}, 1);
+  if (cache) cache->endFrame();
 }
 
 void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,

@@ -1,0 +1,43 @@
+#include "platform/render/RenderCache.h"
+
+#include <cairo.h>
+
+namespace platform {
+
+RenderCache::~RenderCache() {
+  for (auto& [owner, e] : entries_) cairo_surface_destroy(e.surface);
+}
+
+cairo_surface_t* RenderCache::find(const Key& key, const std::weak_ptr<const void>& alive) {
+  auto it = entries_.find(key.owner);
+  if (it == entries_.end()) return nullptr;
+  Entry& e = it->second;
+  // An owner gone and another one made at the same address must not see its picture.
+  if (e.alive.owner_before(alive) || alive.owner_before(e.alive) || e.alive.expired()) return nullptr;
+  if (!(e.key == key)) return nullptr;
+  e.usedAt = frame_;
+  return e.surface;
+}
+
+void RenderCache::store(const Key& key, std::weak_ptr<const void> alive, cairo_surface_t* surface) {
+  Entry& e = entries_[key.owner];
+  if (e.surface) cairo_surface_destroy(e.surface);
+  e.key = key;
+  e.alive = std::move(alive);
+  e.surface = surface;
+  e.usedAt = frame_;
+}
+
+void RenderCache::endFrame() {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.usedAt > 3 || it->second.alive.expired()) {
+      cairo_surface_destroy(it->second.surface);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

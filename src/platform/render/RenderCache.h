@@ -1,0 +1,53 @@
+#pragma once
+// Pictures of vector drawings and text fields as the last frames drew them, kept by the
+// runtime between frames: a leaf whose content and scale did not change is only
+// composited again (at any whole-pixel offset, so scrolling stays cheap). An entry not
+// used for a few frames is dropped.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform {
+
+class RenderCache {
+ public:
+  struct Key {
+    const void* owner = nullptr;
+    std::uint64_t version = 0;
+    std::uint64_t look = 0;  // other settings that change the picture
+    double a = 1, b = 0, c = 0, d = 1;
+    double fracX = 0, fracY = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  RenderCache() = default;
+  ~RenderCache();
+  RenderCache(const RenderCache&) = delete;
+  RenderCache& operator=(const RenderCache&) = delete;
+
+  // The picture for the key, or null; `alive` tells whether the owner still exists.
+  cairo_surface_t* find(const Key& key, const std::weak_ptr<const void>& alive);
+  // Takes the surface over (replacing the owner's older picture).
+  void store(const Key& key, std::weak_ptr<const void> alive, cairo_surface_t* surface);
+  // Called once per rendered frame: drops pictures unused for a few frames.
+  void endFrame();
+  std::size_t size() const noexcept { return entries_.size(); }
+
+  // Pictures larger than this many pixels are not kept.
+  static constexpr long kMaxPixels = 1024 * 1024;
+
+ private:
+  struct Entry {
+    Key key;
+    std::weak_ptr<const void> alive;
+    cairo_surface_t* surface = nullptr;
+    std::uint64_t usedAt = 0;
+  };
+  std::unordered_map<const void*, Entry> entries_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::RuntimeTest;
+
+namespace {
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
+  auto s = std::make_shared<Shape>();
+  s->graphics().beginFill(color, alpha);
+  s->graphics().drawRect(x, y, w, h);
+  s->graphics().endFill();
+  return s;
+}
+
+// Channels within `tolerance` of each other.
+bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance) return false;
+  return true;
+}
+
+}  // namespace
+
+class RenderTest : public RuntimeTest {};
+
+TEST_F(RenderTest, DrawIntoBitmapDataAndReadPixelsBack) {
+  struct Probe {
+    int x, y;
+    std::uint32_t argb;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> build;
+    Matrix matrix;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Case> cases = {
+      {"solid fill", [] { return rect(0, 0, 10, 10, 0xFF0000); }, {}, {{5, 5, 0xFFFF0000}, {15, 15, 0}}},
+      {"own transform ignored",
+       [] {
+         auto s = rect(0, 0, 10, 10, 0xFF0000);
+         s->setX(100);
+         s->setAlpha(0.1);
+         s->setVisible(false);
+         return s;
+       },
+       {},
+       {{5, 5, 0xFFFF0000}}},
+      {"child alpha",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto c = rect(0, 0, 10, 10, 0xFF0000);
+         c->setAlpha(0.5);
+         p->addChild(c);
+         return p;
+       },
+       {},
+       {{5, 5, 0x80FF0000}}},
+      {"full tint",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto c = rect(0, 0, 10, 10, 0xFF0000);
+         c->setColorTransform(ColorTransform::tint(0x00FF00));
+         p->addChild(c);
+         return p;
+       },
+       {},
+       {{5, 5, 0xFF00FF00}, {15, 5, 0}}},
+      {"multipliers and offsets",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto c = rect(0, 0, 10, 10, 0xFF8040);
+         ColorTransform ct;
+         ct.redMultiplier = 0.5;
+         ct.greenMultiplier = 0;
+         ct.blueOffset = 100;
+         ct.alphaMultiplier = 1;
+         c->setColorTransform(ct);
+         p->addChild(c);
+         return p;
+       },
+       {},
+       {{5, 5, 0xFF8000A4}}},
+      {"mask clips to its shape",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto c = rect(0, 0, 20, 20, 0x0000FF);
+         auto m = rect(0, 0, 10, 20, 0x000000, 0);  // an invisible fill still masks
+         p->addChild(c);
+         p->addChild(m);
+         c->setMask(m);
+         return p;
+       },
+       {},
+       {{5, 10, 0xFF0000FF}, {15, 10, 0}}},
+      {"invisible child",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto c = rect(0, 0, 10, 10, 0xFF0000);
+         c->setVisible(false);
+         p->addChild(c);
+         p->addChild(rect(10, 10, 10, 10, 0x00FF00));
+         return p;
+       },
+       {},
+       {{5, 5, 0}, {15, 15, 0xFF00FF00}}},
+      {"matrix moves and scales",
+       [] { return rect(0, 0, 5, 5, 0xFF0000); },
+       Matrix{2, 0, 0, 2, 4, 4},
+       {{3, 3, 0}, {5, 5, 0xFFFF0000}, {13, 13, 0xFFFF0000}, {15, 15, 0}}},
+      {"nearest-neighbour bitmap",
+       [] {
+         auto data = BitmapData::create(2, 1, true, 0);
+         data->setPixel32(0, 0, 0xFFFF0000);
+         data->setPixel32(1, 0, 0xFF0000FF);
+         auto b = std::make_shared<Bitmap>(data);
+         b->setScaleX(5);
+         b->setScaleY(5);
+         auto p = std::make_shared<Sprite>();
+         p->addChild(b);
+         return p;
+       },
+       {},
+       {{4, 2, 0xFFFF0000}, {5, 2, 0xFF0000FF}, {9, 4, 0xFF0000FF}, {10, 2, 0}}},
+  };
+  for (const auto& c : cases) {
+    auto target = BitmapData::create(20, 20, true, 0);
+    auto source = c.build();
+    ASSERT_TRUE(target->draw(*source, c.matrix)) << c.name;
+    for (const auto& p : c.probes)
+      EXPECT_TRUE(near(target->getPixel32(p.x, p.y), p.argb, 1))
+          << c.name << " at " << p.x << "," << p.y << ": " << std::hex << target->getPixel32(p.x, p.y) << " not "
+          << p.argb;
+  }
+}
+
+TEST_F(RenderTest, DrawWithColorTransformClipAndBitmapSource) {
+  auto target = BitmapData::create(10, 10, false, 0xFFFFFF);
+  auto s = rect(0, 0, 10, 10, 0x000000);
+  const ColorTransform ct = ColorTransform::tint(0x123456);
+  target->draw(*s, Matrix{}, &ct, PixelRect{0, 0, 5, 10});
+  EXPECT_EQ(target->getPixel32(2, 2), 0xFF123456u);
+  EXPECT_EQ(target->getPixel32(7, 2), 0xFFFFFFFFu);  // outside the clip
+  // A bitmap drawn into another, then into itself (reads a copy).
+  auto dot = BitmapData::create(1, 1, true, 0xFF00FF00);
+  target->draw(*dot, Matrix{1, 0, 0, 1, 9, 9});
+  EXPECT_EQ(target->getPixel32(9, 9), 0xFF00FF00u);
+  target->draw(*target, Matrix{1, 0, 0, 1, -9, -9});
+  EXPECT_EQ(target->getPixel32(0, 0), 0xFF00FF00u);
+  // A disposed target draws nothing and reports it.
+  target->dispose();
+  EXPECT_FALSE(target->draw(*s, Matrix{}));
+}
+
+TEST_F(RenderTest, TextFieldsDrawInsideTheirBox) {
+  auto t = std::make_shared<TextField>();
+  TextFormat f;
+  f.font = "Arial";
+  f.size = 20;
+  f.color = 0x000000;
+  t->box().setDefaultTextFormat(f);
+  t->box().setWidth(30);
+  t->box().setHeight(30);
+  t->box().background = true;
+  t->box().backgroundColor = 0xFFFF00;
+  t->setText("WWWWWWWW");
+  auto target = BitmapData::create(60, 40, true, 0);
+  target->draw(*t, Matrix{});
+  EXPECT_EQ(target->getPixel32(1, 28), 0xFFFFFF00u);  // background in the gutter
+  EXPECT_EQ(target->getPixel32(45, 10), 0u);          // the text is clipped to the box
+  int dark = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) dark += (target->getPixel(x, y) & 0xFF) < 0x80;
+  EXPECT_GT(dark, 30);
+}
+
+// The golden picture of a small scene. Regenerate with GUIDE_UPDATE_GOLDEN=1.
+TEST_F(RenderTest, SmallSceneMatchesGoldenPicture) {
+  HeadlessOptions o;
+  o.width = 160;
+  o.height = 120;
+  o.color = 0xF0F0F0;
+  HeadlessHost host(rt(), o);
+  Stage& stage = host.stage();
+  auto group = std::make_shared<Sprite>();
+  group->setX(10);
+  group->setY(10);
+  group->setRotation(10);
+  stage.addChild(group);
+  group->addChild(rect(0, 0, 60, 40, 0xC92A2A));
+  auto ring = std::make_shared<Shape>();
+  ring->graphics().lineStyle(4, 0x1864AB, 1);
+  ring->graphics().beginGradientFill("radial", {0xFFFFFF, 0x4DABF7}, {1, 1}, {0, 255}, Graphics::gradientBox(50, 50, 0, 90, 10));
+  ring->graphics().drawCircle(115, 35, 25);
+  ring->graphics().endFill();
+  stage.addChild(ring);
+  auto tinted = rect(0, 0, 30, 30, 0x000000);
+  tinted->setX(20);
+  tinted->setY(70);
+  tinted->setColorTransform(ColorTransform::tint(0x2B8A3E));
+  tinted->setAlpha(0.6);
+  stage.addChild(tinted);
+  auto text = std::make_shared<TextField>();
+  TextFormat f;
+  f.font = "Arial";
+  f.size = 18;
+  f.bold = true;
+  f.color = 0x212529;
+  text->box().setDefaultTextFormat(f);
+  text->box().setAutoSize(AutoSize::Left);
+  text->setText("Golden");
+  text->setX(60);
+  text->setY(80);
+  stage.addChild(text);
+
+  auto picture = host.render();
+  ASSERT_TRUE(picture);
+  const auto golden = std::filesystem::path(GUIDE_TEST_DATA) / "golden" / "small_scene.png";
+  std::string error;
+  if (const char* update = std::getenv("GUIDE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+    ASSERT_TRUE(PictureCodec::writePng(*picture, golden, error)) << error;
+    GTEST_SKIP() << "golden picture written: " << golden;
+  }
+  auto expected = PictureCodec::readFile(golden, error);
+  ASSERT_TRUE(expected) << error << " (GUIDE_UPDATE_GOLDEN=1 writes it)";
+  ASSERT_EQ(expected->width(), picture->width());
+  ASSERT_EQ(expected->height(), picture->height());
+  int off = 0;
+  for (int y = 0; y < picture->height(); ++y)
+    for (int x = 0; x < picture->width(); ++x) off += !near(picture->getPixel32(x, y), expected->getPixel32(x, y), 8);
+  EXPECT_LE(off, picture->width() * picture->height() / 1000) << off << " pixels differ from " << golden;
+}
