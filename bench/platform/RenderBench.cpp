@@ -18,7 +18,8 @@ namespace {
 void buildStage(Stage& stage) {
   auto picture = BitmapData::create(64, 48, true, 0);
   for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x) picture->setPixel32(x, y, 0xFF000000u | (x * 4 << 16) | (y * 5 << 8) | 0x80);
+    for (int x = 0; x < 64; ++x)
+      picture->setPixel32(x, y, 0xFF000000u | (x * 4 << 16) | (y * 5 << 8) | 0x80);
   TextFormat f;
   f.font = "Arial";
   f.size = 14;
@@ -39,8 +40,10 @@ void buildStage(Stage& stage) {
         auto s = std::make_shared<Shape>();
         s->graphics().lineStyle(1, 0x333333, 1);
         s->graphics().beginFill(0x3E7CB1 + i * 0x101010, 0.8);
-        if (i % 2) s->graphics().drawCircle(20 + i * 28, 20, 12);
-        else s->graphics().drawRoundRect(i * 28, 4, 24, 30, 8);
+        if (i % 2)
+          s->graphics().drawCircle(20 + i * 28, 20, 12);
+        else
+          s->graphics().drawRoundRect(i * 28, 4, 24, 30, 8);
         s->graphics().endFill();
         cell->addChild(s);
       }
@@ -72,7 +75,10 @@ void BM_RenderStage300(benchmark::State& state) {
   host.render();  // first frame: layouts and font caches
   for (auto _ : state) benchmark::DoNotOptimize(host.render());
 }
-BENCHMARK(BM_RenderStage300)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderStage300)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // Every frame drawn from scratch: no picture of the last frame is reused.
 void BM_RenderStage300Uncached(benchmark::State& state) {
@@ -81,7 +87,10 @@ void BM_RenderStage300Uncached(benchmark::State& state) {
   auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
   for (auto _ : state) benchmark::DoNotOptimize(target->draw(host.stage(), Matrix{}));
 }
-BENCHMARK(BM_RenderStage300Uncached)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderStage300Uncached)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void BM_TextFieldLayout(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
@@ -98,6 +107,9 @@ void BM_TextFieldLayout(benchmark::State& state) {
     benchmark::DoNotOptimize(t.box().textHeight());
   }
 }
-BENCHMARK(BM_TextFieldLayout)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextFieldLayout)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

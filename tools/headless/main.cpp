@@ -29,7 +29,8 @@ std::shared_ptr<Shape> card(double w, double h, std::uint32_t color) {
   return s;
 }
 
-std::shared_ptr<TextField> label(const std::string& html, double width, const std::shared_ptr<StyleSheet>& sheet) {
+std::shared_ptr<TextField> label(const std::string& html, double width,
+                                 const std::shared_ptr<StyleSheet>& sheet) {
   auto t = std::make_shared<TextField>();
   t->box().setWordWrap(true);
   t->box().setMultiline(true);
@@ -98,7 +99,8 @@ void buildScene(Stage& stage) {
 
   // A picture, plain and scaled with smoothing, and a masked copy.
   std::string error;
-  auto data = PictureCodec::readFile(std::string(GUIDE_SOURCE_DIR) + "/tools/headless/picture.png", error);
+  auto data =
+      PictureCodec::readFile(std::string(GUIDE_SOURCE_DIR) + "/tools/headless/picture.png", error);
   if (!data) {
     std::fprintf(stderr, "picture: %s\n", error.c_str());
     data = BitmapData::create(96, 96, false, 0xFF888888);
@@ -164,8 +166,10 @@ int main(int argc, char** argv) {
   int frames = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+    if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--frames" && i + 1 < argc)
+      frames = std::max(1, std::atoi(argv[++i]));
     else {
       std::fprintf(stderr, "usage: %s [--out FILE] [--frames N]\n", argv[0]);
       return 2;

@@ -139,5 +139,4 @@ void BitmapData::dispose() {
   ++version_;
 }
 
-
 }  // namespace platform

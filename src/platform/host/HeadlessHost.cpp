@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/display/Stage.h"
+#include "platform/graphics/DrawClasses.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/render/Renderer.h"
 
@@ -38,6 +39,7 @@ void HeadlessHost::setUp(const HeadlessOptions& options) {
   s.height = options.height;
   s.color = options.color;
   stage_ = &Stage::install(*runtime_, s);
+  registerDrawClasses(runtime_->classes());
   runtime_->loop().setFrameRate(options.frameRate);
 }
 
@@ -121,5 +123,11 @@ bool HeadlessHost::writeSnapshot(const std::filesystem::path& file) {
   }
   return true;
 }
+
+}  // namespace platform
+
+namespace platform {
+
+void HeadlessHost::deliver(const Step&) {}
 
 }  // namespace platform

@@ -65,8 +65,9 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
                          (std::uint64_t(b.backgroundColor) << 26);
     look ^= std::uint64_t(b.scrollV()) << 52;
     if ((b.focused && b.isInput()) ||
-        !paintCached(text, text->weak_from_this(), b.revision(), look, Rect{0, 0, b.width() + 1, b.height() + 1},
-                     toDevice, alpha, [&](const Matrix& m) { paintText(*text, m, 1); }))
+        !paintCached(text, text->weak_from_this(), b.revision(), look,
+                     Rect{0, 0, b.width() + 1, b.height() + 1}, toDevice, alpha,
+                     [&](const Matrix& m) { paintText(*text, m, 1); }))
       paintText(*text, toDevice, alpha);
   }
   paintChildren(o, toDevice, alpha);
@@ -81,19 +82,27 @@ void Painter::paintChildren(const DisplayObject& o, const Matrix& toDevice, doub
 }
 
 bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
-                          std::uint64_t look, const Rect& localBounds, const Matrix& toDevice, double alpha,
-                          const std::function<void(const Matrix&)>& draw) {
+                          std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
+                          double alpha, const std::function<void(const Matrix&)>& draw) {
   if (!cache_ || maskPass_) return false;
   const Rect r = toDevice.applyBounds(localBounds);
   if (!(r.width >= 0) || !(r.height >= 0)) return false;
   const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
   const double w = std::ceil(r.x + r.width) + 1 - x0, h = std::ceil(r.y + r.height) + 1 - y0;
   if (w * h > RenderCache::kMaxPixels || w <= 0 || h <= 0) return false;
-  RenderCache::Key key{owner, version, look, toDevice.a, toDevice.b, toDevice.c, toDevice.d,
-                       toDevice.tx - std::floor(toDevice.tx), toDevice.ty - std::floor(toDevice.ty)};
+  RenderCache::Key key{owner,
+                       version,
+                       look,
+                       toDevice.a,
+                       toDevice.b,
+                       toDevice.c,
+                       toDevice.d,
+                       toDevice.tx - std::floor(toDevice.tx),
+                       toDevice.ty - std::floor(toDevice.ty)};
   cairo_surface_t* surface = cache_->find(key, alive);
   if (!surface) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
     cairo_t* inner = cairo_create(surface);
     Matrix m = toDevice;
     m.tx -= x0;

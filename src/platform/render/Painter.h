@@ -23,7 +23,11 @@ class Painter {
  public:
   Painter(cairo_t* cr, const DisplayObject* drawRoot, const Matrix& rootToDevice, bool smoothing,
           RenderCache* cache = nullptr)
-      : cr_(cr), drawRoot_(drawRoot), rootToDevice_(rootToDevice), smoothing_(smoothing), cache_(cache) {}
+      : cr_(cr),
+        drawRoot_(drawRoot),
+        rootToDevice_(rootToDevice),
+        smoothing_(smoothing),
+        cache_(cache) {}
 
   // An element whose local space maps to pixels through `toDevice`, drawn with the
   // alpha its ancestors pass down. `own` skips the element's own visibility and colour
@@ -47,9 +51,9 @@ class Painter {
   void paintText(const TextField& t, const Matrix& toDevice, double alpha);
   // Draws a leaf's content through the cache: `draw` paints it at full alpha through the
   // matrix it is given. False when the content cannot be cached here (draw it directly).
-  bool paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version, std::uint64_t look,
-                   const Rect& localBounds, const Matrix& toDevice, double alpha,
-                   const std::function<void(const Matrix&)>& draw);
+  bool paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
+                   std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
+                   double alpha, const std::function<void(const Matrix&)>& draw);
   // Clips to the element's bounds in pixels; false when nothing of it can show.
   bool clipToBounds(const DisplayObject& o, const Matrix& toDevice);
 

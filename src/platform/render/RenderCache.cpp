@@ -13,7 +13,8 @@ cairo_surface_t* RenderCache::find(const Key& key, const std::weak_ptr<const voi
   if (it == entries_.end()) return nullptr;
   Entry& e = it->second;
   // An owner gone and another one made at the same address must not see its picture.
-  if (e.alive.owner_before(alive) || alive.owner_before(e.alive) || e.alive.expired()) return nullptr;
+  if (e.alive.owner_before(alive) || alive.owner_before(e.alive) || e.alive.expired())
+    return nullptr;
   if (!(e.key == key)) return nullptr;
   e.usedAt = frame_;
   return e.surface;

@@ -19,7 +19,8 @@ using testing_support::RuntimeTest;
 
 namespace {
 
-std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color,
+                            double alpha = 1) {
   auto s = std::make_shared<Shape>();
   s->graphics().beginFill(color, alpha);
   s->graphics().drawRect(x, y, w, h);
@@ -30,7 +31,9 @@ std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_
 // Channels within `tolerance` of each other.
 bool near(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance) return false;
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) >
+        tolerance)
+      return false;
   return true;
 }
 
@@ -50,7 +53,10 @@ TEST_F(RenderTest, DrawIntoBitmapDataAndReadPixelsBack) {
     std::vector<Probe> probes;
   };
   const std::vector<Case> cases = {
-      {"solid fill", [] { return rect(0, 0, 10, 10, 0xFF0000); }, {}, {{5, 5, 0xFFFF0000}, {15, 15, 0}}},
+      {"solid fill",
+       [] { return rect(0, 0, 10, 10, 0xFF0000); },
+       {},
+       {{5, 5, 0xFFFF0000}, {15, 15, 0}}},
       {"own transform ignored",
        [] {
          auto s = rect(0, 0, 10, 10, 0xFF0000);
@@ -144,8 +150,8 @@ TEST_F(RenderTest, DrawIntoBitmapDataAndReadPixelsBack) {
     ASSERT_TRUE(target->draw(*source, c.matrix)) << c.name;
     for (const auto& p : c.probes)
       EXPECT_TRUE(near(target->getPixel32(p.x, p.y), p.argb, 1))
-          << c.name << " at " << p.x << "," << p.y << ": " << std::hex << target->getPixel32(p.x, p.y) << " not "
-          << p.argb;
+          << c.name << " at " << p.x << "," << p.y << ": " << std::hex
+          << target->getPixel32(p.x, p.y) << " not " << p.argb;
   }
 }
 
@@ -205,7 +211,8 @@ TEST_F(RenderTest, SmallSceneMatchesGoldenPicture) {
   group->addChild(rect(0, 0, 60, 40, 0xC92A2A));
   auto ring = std::make_shared<Shape>();
   ring->graphics().lineStyle(4, 0x1864AB, 1);
-  ring->graphics().beginGradientFill("radial", {0xFFFFFF, 0x4DABF7}, {1, 1}, {0, 255}, Graphics::gradientBox(50, 50, 0, 90, 10));
+  ring->graphics().beginGradientFill("radial", {0xFFFFFF, 0x4DABF7}, {1, 1}, {0, 255},
+                                     Graphics::gradientBox(50, 50, 0, 90, 10));
   ring->graphics().drawCircle(115, 35, 25);
   ring->graphics().endFill();
   stage.addChild(ring);
@@ -232,7 +239,8 @@ TEST_F(RenderTest, SmallSceneMatchesGoldenPicture) {
   ASSERT_TRUE(picture);
   const auto golden = std::filesystem::path(GUIDE_TEST_DATA) / "golden" / "small_scene.png";
   std::string error;
-  if (const char* update = std::getenv("GUIDE_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+  if (const char* update = std::getenv("GUIDE_UPDATE_GOLDEN");
+      update && std::string(update) == "1") {
     ASSERT_TRUE(PictureCodec::writePng(*picture, golden, error)) << error;
     GTEST_SKIP() << "golden picture written: " << golden;
   }
@@ -242,6 +250,8 @@ TEST_F(RenderTest, SmallSceneMatchesGoldenPicture) {
   ASSERT_EQ(expected->height(), picture->height());
   int off = 0;
   for (int y = 0; y < picture->height(); ++y)
-    for (int x = 0; x < picture->width(); ++x) off += !near(picture->getPixel32(x, y), expected->getPixel32(x, y), 8);
-  EXPECT_LE(off, picture->width() * picture->height() / 1000) << off << " pixels differ from " << golden;
+    for (int x = 0; x < picture->width(); ++x)
+      off += !near(picture->getPixel32(x, y), expected->getPixel32(x, y), 8);
+  EXPECT_LE(off, picture->width() * picture->height() / 1000)
+      << off << " pixels differ from " << golden;
 }
