@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "net/BoardFixture.h"
+#include "platform/net/IoErrorEvent.h"
 #include "platform/sound/HeadlessAudioOutput.h"
 #include "platform/sound/MpegDecoder.h"
 #include "platform/sound/Sound.h"
@@ -18,11 +20,19 @@ namespace {
 // gapless header, so the length is exact), made with
 //   sox -n -r 8000 -c 1 -b 16 tone.wav synth 1.5 sine 440 vol 0.5
 //   lame --quiet -b 24 -m m --tt tone tone.wav tone.mp3
-const std::string kTone = std::string(GUIDE_TEST_DATA) + "/sound/tone.mp3";
+const std::filesystem::path kToneFile =
+    std::filesystem::path(GUIDE_TEST_DATA) / "sound" / "tone.mp3";
 }  // namespace
 
 class SoundTest : public RuntimeTest {
  protected:
+  SoundTest() {
+    // Circuit sounds live in the storage folder.
+    std::filesystem::create_directories(audioDir());
+    std::filesystem::copy_file(kToneFile, audioDir() / "tone.mp3");
+    kTone = (audioDir() / "tone.mp3").string();
+  }
+  std::filesystem::path audioDir() const { return dir() / "storage" / "ways" / "w1" / "audio"; }
   std::shared_ptr<Sound> loadedTone() {
     auto s = std::make_shared<Sound>();
     s->load(kTone);
@@ -43,6 +53,7 @@ class SoundTest : public RuntimeTest {
     return static_cast<HeadlessAudioOutput&>(SoundMixer::current().output());
   }
   std::vector<std::string> log;
+  std::string kTone;
 };
 
 TEST_F(SoundTest, LoadsAFileOnALaterTurn) {
@@ -66,11 +77,11 @@ TEST_F(SoundTest, LoadsAFileOnALaterTurn) {
 }
 
 TEST_F(SoundTest, LoadFailuresAreIoErrors) {
-  std::ofstream(dir() / "page.mp3") << "<html><body>Not Found</body></html>";
+  std::ofstream(audioDir() / "page.mp3") << "<html><body>Not Found</body></html>";
   const std::pair<std::string, std::string> cases[] = {
-      {(dir() / "missing.mp3").string(), "cannot open the file"},
-      {(dir() / "page.mp3").string(), "not an MP3 stream"},
-      {"http://127.0.0.1:1/a.mp3", "no network client for this address"},
+      {(audioDir() / "missing.mp3").string(),
+       "file not found: " + (audioDir() / "missing.mp3").string()},
+      {(audioDir() / "page.mp3").string(), "not an MP3 stream"},
   };
   for (const auto& [address, reason] : cases) {
     log.clear();
@@ -85,11 +96,11 @@ TEST_F(SoundTest, LoadFailuresAreIoErrors) {
   }
   EXPECT_TRUE(traces().empty());  // handled errors are not traced
   auto unheard = std::make_shared<Sound>();
-  unheard->load((dir() / "missing.mp3").string());
+  const std::string missing = (audioDir() / "missing.mp3").string();
+  unheard->load(missing);
   loop().stepFrame();
-  EXPECT_EQ(traces(),
-            std::vector<std::string>{"Sound: cannot load " + (dir() / "missing.mp3").string() +
-                                     ": cannot open the file"});
+  EXPECT_EQ(traces(), std::vector<std::string>{"Sound: cannot load " + missing +
+                                               ": file not found: " + missing});
   // A load dropped by close() reports nothing.
   auto closed = std::make_shared<Sound>();
   closed->addEventListener(events::kComplete, record("late"));
@@ -223,4 +234,29 @@ TEST_F(SoundTest, ChannelAndGlobalVolume) {
   b->set("soundTransform", Value(t));
   EXPECT_DOUBLE_EQ(output().playing()[1].volume, 0.05);
   EXPECT_DOUBLE_EQ(SoundMixer::current().soundTransform()->volume, 0.5);
+}
+
+class SoundHttpTest : public testing_support::BoardTest {};
+
+TEST_F(SoundHttpTest, LoadsFromTheBoardAndReportsFaults) {
+  std::ifstream in(kToneFile, std::ios::binary);
+  writeFile(boardDir() / "ways" / "tone.mp3", std::string(std::istreambuf_iterator<char>(in), {}));
+  auto s = std::make_shared<Sound>();
+  testing_support::EventLog events(*s);
+  s->load(url("/ways/tone.mp3"));
+  ASSERT_TRUE(pump([&] { return events.ended(); }));
+  EXPECT_EQ(events.without("progress"), (std::vector<std::string>{"open", "complete"}));
+  EXPECT_EQ(events.only("progress").back(), "progress 5415/5415");
+  EXPECT_EQ(s->length(), 1500);
+  ASSERT_TRUE(s->play(1000));
+
+  server().setFault("/ways/gone.mp3", board::Fault{.status = 404});
+  auto gone = std::make_shared<Sound>();
+  testing_support::EventLog goneEvents(*gone);
+  gone->load(url("/ways/gone.mp3"));
+  ASSERT_TRUE(pump([&] { return goneEvents.ended(); }));
+  EXPECT_EQ(goneEvents.lines().back(), "ioError status 404");
+  EXPECT_EQ(goneEvents.lastError().rfind("Sound: cannot load " + url("/ways/gone.mp3") + ": ", 0),
+            0u);
+  EXPECT_FALSE(gone->loaded());
 }

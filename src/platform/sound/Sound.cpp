@@ -1,8 +1,7 @@
 #include "platform/sound/Sound.h"
 
-#include <fstream>
-
 #include "platform/core/Runtime.h"
+#include "platform/net/IoErrorEvent.h"
 #include "platform/sound/MpegDecoder.h"
 #include "platform/sound/SoundMixer.h"
 
@@ -44,45 +43,50 @@ const ClassInfo& Sound::staticClassInfo() {
   return info;
 }
 
-namespace {
-bool isRemote(const std::string& a) {
-  return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0;
+Sound::~Sound() {
+  close();
 }
-}  // namespace
-
-Sound::~Sound() = default;
 
 void Sound::load(const std::string& address) {
   close();
   url_ = address;
   loading_ = true;
   bytesLoaded_ = bytesTotal_ = 0;
-  const std::uint64_t token = ++token_;
-  std::weak_ptr<Object> weak = weak_from_this();
-  Runtime::current().loop().post([weak, token, address] {
-    auto self = std::static_pointer_cast<Sound>(weak.lock());
-    if (!self || self->token_ != token) return;
-    if (isRemote(address)) return self->fail("no network client for this address");
-    const std::string path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
-    self->readFile(path, token);
-  });
-}
-
-void Sound::readFile(const std::string& path, std::uint64_t token) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return fail("cannot read the file");
-  dispatch(events::kOpen);
-  if (token_ != token) return;
-  bytesLoaded_ = bytesTotal_ = static_cast<double>(bytes.size());
-  dispatchEvent(std::make_shared<ProgressEvent>(events::kProgress, bytesLoaded_, bytesTotal_));
-  if (token_ != token) return;
-  std::string error;
-  if (!accept(std::move(bytes), &error)) return fail(error);
-  loading_ = false;
-  dispatch(events::kComplete);
+  Fetcher& fetcher = Runtime::current().get<Fetcher>();
+  fetcher_ = fetcher.weak_from_this();
+  // Handlers hold the sound only weakly: a sound nobody keeps is not loaded on.
+  std::weak_ptr<Sound> weak = std::static_pointer_cast<Sound>(shared_from_this());
+  HttpHandlers h;
+  h.open = [weak] {
+    if (auto self = weak.lock()) self->dispatch(events::kOpen);
+  };
+  h.progress = [weak](double loaded, double total) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->bytesLoaded_ = loaded;
+    self->bytesTotal_ = total;
+    self->dispatchEvent(std::make_shared<ProgressEvent>(events::kProgress, loaded, total));
+  };
+  h.complete = [weak](HttpReply& reply) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->loadId_ = 0;
+    self->loading_ = false;
+    self->bytesLoaded_ = self->bytesTotal_ = static_cast<double>(reply.body.size());
+    std::string error;
+    if (!self->accept(std::vector<std::uint8_t>(reply.body.begin(), reply.body.end()), &error))
+      return self->fail(HttpError{HttpErrorKind::Failed, 0, error});
+    self->dispatch(events::kComplete);
+  };
+  h.error = [weak](const HttpError& e) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->loadId_ = 0;
+    self->fail(e);
+  };
+  HttpRequest request;
+  request.url = address;
+  loadId_ = fetcher.start(std::move(request), std::move(h));
 }
 
 bool Sound::accept(std::vector<std::uint8_t> bytes, std::string* error) {
@@ -102,16 +106,20 @@ bool Sound::loadBytes(std::vector<std::uint8_t> bytes) {
   return false;
 }
 
-void Sound::fail(const std::string& reason) {
+void Sound::fail(const HttpError& error) {
   loading_ = false;
-  const std::string text = "Sound: cannot load " + url_ + ": " + reason;
-  if (!hasEventListener(events::kIoError)) Runtime::current().trace().write(text);
-  dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, text));
+  HttpError e = error;
+  e.message = "Sound: cannot load " + url_ + ": " + error.message;
+  if (!hasEventListener(events::kIoError)) Runtime::current().trace().write(e.message);
+  dispatchEvent(std::make_shared<IoErrorEvent>(e));
 }
 
 void Sound::close() {
-  ++token_;
   loading_ = false;
+  if (!loadId_) return;
+  const Fetcher::Id id = loadId_;
+  loadId_ = 0;
+  if (auto fetcher = fetcher_.lock()) fetcher->cancel(id);
 }
 
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops,

@@ -1,7 +1,8 @@
 #pragma once
-// A sound loaded whole from a file or an address (MP3), or from bytes in memory.
-// Loading dispatches "open", "progress" (bytes loaded of bytes total), then "complete",
-// or "ioError" (traced when nobody listens for it); events come on later turns.
+// A sound loaded whole from an address (MP3), through the runtime's fetcher (HTTP, or a
+// file of the package or storage folder), or from bytes in memory. Loading dispatches
+// "open", "progress" (bytes loaded of bytes total), then "complete", or "ioError" (an
+// IoErrorEvent, traced when nobody listens for it); events come on later turns.
 // play() answers a channel, or null while nothing is loaded or no channel is free.
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/EventDispatcher.h"
+#include "platform/net/Fetcher.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundTransform.h"
@@ -22,7 +24,7 @@ class Sound : public EventDispatcher {
   Sound() = default;
   ~Sound() override;
 
-  // A file path, a "file://" address, or an http(s) address. A load under way is dropped.
+  // Any address the fetcher loads. A load under way is dropped.
   void load(const std::string& address);
   // MP3 bytes already in memory (a sound of the graphics movie): ready at once; false,
   // with a trace, when they are not an MP3 stream.
@@ -44,14 +46,14 @@ class Sound : public EventDispatcher {
   const std::shared_ptr<const SoundData>& data() const noexcept { return data_; }
 
  private:
-  void readFile(const std::string& path, std::uint64_t token);
   bool accept(std::vector<std::uint8_t> bytes, std::string* error);
-  void fail(const std::string& reason);
+  void fail(const HttpError& error);
 
   std::string url_;
   std::shared_ptr<const SoundData> data_;
   bool loading_ = false;
-  std::uint64_t token_ = 0;  // a new load or close() makes earlier work stale
+  std::weak_ptr<Fetcher> fetcher_;
+  Fetcher::Id loadId_ = 0;
   double bytesLoaded_ = 0;
   double bytesTotal_ = 0;
 };
