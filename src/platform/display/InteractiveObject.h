@@ -31,10 +31,15 @@ class InteractiveObject : public DisplayObject {
 
   // Hooks run by the input layer after the event went through the tree and no listener
   // prevented its default action (text fields place the caret, follow links, type).
+  // keyDefault runs for key downs and key ups; mouseDefault for every pointer event sent
+  // to this element as target.
   virtual void mouseDefault(MouseEvent& e) { (void)e; }
   virtual void keyDefault(KeyboardEvent& e) { (void)e; }
   // Called when the stage's focus comes to this element or leaves it.
   virtual void focusChanged(bool gained) { (void)gained; }
+  // Whether a press on the element gives it the keyboard focus (a press elsewhere takes
+  // the focus away). Default: when it is tab-enabled; text fields decide for themselves.
+  virtual bool acceptsFocus() const { return tabEnabled_; }
 
  private:
   bool mouseEnabled_ = true;

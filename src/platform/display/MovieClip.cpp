@@ -5,6 +5,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/display/FrameLabel.h"
+#include "platform/display/GuardedCall.h"
 #include "platform/value/List.h"
 #include "platform/value/ScriptError.h"
 
@@ -15,18 +16,6 @@ void report(const std::string& what) {
   if (Runtime* rt = Runtime::currentOrNull()) rt->trace().write("MovieClip: " + what);
 }
 
-template <class F>
-void guarded(const char* context, F&& f) {
-  try {
-    f();
-  } catch (const ScriptError& e) {
-    if (Runtime* rt = Runtime::currentOrNull())
-      rt->trace().write("Uncaught " + e.describe() + " (" + context + ")");
-  } catch (const std::exception& e) {
-    if (Runtime* rt = Runtime::currentOrNull())
-      rt->trace().write(std::string("Uncaught Error: ") + e.what() + " (" + context + ")");
-  }
-}
 }  // namespace
 
 MovieClip::MovieClip() = default;
@@ -159,13 +148,13 @@ void MovieClip::applyState(DisplayObject& d, const TimelineState& s) {
   if (s.alpha) d.setAlpha(*s.alpha);
   if (s.visible) d.setVisible(*s.visible);
   for (const auto& [key, value] : s.properties)
-    guarded("timeline property", [&] { d.set(key, value); });
+    guardedCall("timeline property", [&] { d.set(key, value); });
 }
 
 void MovieClip::placeInstance(int index, int frame) {
   const TimelineInstance& inst = timeline_->instances()[static_cast<std::size_t>(index)];
   std::shared_ptr<DisplayObject> child;
-  if (inst.create) guarded("timeline instance", [&] { child = inst.create(); });
+  if (inst.create) guardedCall("timeline instance", [&] { child = inst.create(); });
   if (!child) {
     report("timeline instance " + inst.name + " could not be made");
     return;
@@ -235,7 +224,7 @@ void MovieClip::runFrameScript() {
   for (const auto& [f, script] : scripts_)
     if (f == frame) {
       auto keep = script;
-      guarded("frame script", [&] { keep(*this); });
+      guardedCall("frame script", [&] { keep(*this); });
       return;
     }
 }

@@ -38,6 +38,9 @@ class Sprite : public DisplayObjectContainer {
   std::shared_ptr<DisplayObject> dropTarget() const { return dropTarget_.lock(); }
   void setDropTarget(const std::shared_ptr<DisplayObject>& d) { dropTarget_ = d; }
 
+  // A button-mode sprite takes the focus on a press, as a tab-enabled one does.
+  bool acceptsFocus() const override { return buttonMode_ || InteractiveObject::acceptsFocus(); }
+
   bool contentBounds(Rect& out, bool withStrokes) const override;
   bool hitContent(const Point& local, bool shapeFlag) const override;
 

@@ -97,3 +97,46 @@ TEST_F(TimelineTest, SpanningChildKeepsStateAndReturningChildIsAuthoredAgain) {
   EXPECT_EQ(mc->getChildByName("keeper"), keeper);
   EXPECT_EQ(keeper->x(), 40);
 }
+
+TEST_F(TimelineTest, FrameSentToDuringAFrameIsDrawnBeforeMovingOn) {
+  auto mc = MovieClip::create(sampleTimeline());
+  stage().addChild(mc);
+  std::vector<int> seen;
+  // The render phase sees what a frame shows.
+  loop().addFrameHook(MainLoop::Phase::Render, [&] { seen.push_back(mc->currentFrame()); });
+  auto driver = sprite("driver");
+  bool jumped = false;
+  driver->addEventListener(events::kEnterFrame, Value(Function::make1([&](const Value&) {
+                             if (mc->currentFrame() == 3 && !jumped) {
+                               jumped = true;
+                               mc->gotoAndPlay(Value("end"));
+                             }
+                           })));
+  loop().stepFrames(6);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 9, 10, 1}));
+}
+
+TEST_F(TimelineTest, FrameScriptsRunOnEntryAndFailuresAreTraced) {
+  auto mc = MovieClip::create(sampleTimeline());
+  stage().addChild(mc);
+  std::vector<int> log;
+  mc->addFrameScript(2, [&](MovieClip& m) { log.push_back(m.currentFrame()); });
+  mc->addFrameScript(3, [&](MovieClip& m) {
+    log.push_back(m.currentFrame());
+    m.stop();
+    Value().call();
+  });
+  loop().stepFrames(5);
+  EXPECT_EQ(log, (std::vector<int>{2, 3}));
+  EXPECT_EQ(mc->currentFrame(), 3);
+  EXPECT_EQ(traces().size(), 1u);
+  // By name: frames from 0, scripts as functions; labels as frame-label objects.
+  int calls = 0;
+  mc->callMethod("addFrameScript", {Value(4), Value(Function::make0([&] { ++calls; }))});
+  mc->callMethod("gotoAndStop", {Value(5)});
+  EXPECT_EQ(calls, 1);
+  Value labels = mc->get("currentLabels");
+  EXPECT_EQ(labels.get("length").toNumber(), 3);
+  EXPECT_EQ(labels.get(1).get("name").toText(), "middle");
+  EXPECT_EQ(labels.get(1).get("frame").toNumber(), 5);
+}
