@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 #include "platform/value/Function.h"
@@ -8,49 +7,15 @@
 #include "platform/value/List.h"
 #include "platform/value/Record.h"
 #include "platform/xml/XmlParser.h"
+#include "support/ValueShape.h"
 
 using namespace platform;
+using testing_support::shape;
 
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-// The kind and content of a value, nested, as one text: two values with the same shape
-// read the same in every kind test.
-std::string shape(const Value& v) {
-  switch (v.kind()) {
-    case Kind::Undefined:
-      return "u";
-    case Kind::Null:
-      return "null";
-    case Kind::Boolean:
-      return v.asBool() ? "true" : "false";
-    case Kind::Number: {
-      const double d = v.asNumber();
-      return (d == 0 && std::signbit(d)) ? "n:-0" : "n:" + numberToText(d);
-    }
-    case Kind::Text:
-      return "t:'" + v.asText() + "'";
-    case Kind::Object:
-      break;
-  }
-  if (auto* l = v.ptr<List>()) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < l->size(); ++i) s += (i ? "," : "") + shape(l->at(i));
-    return s + "]";
-  }
-  if (auto* r = v.ptr<Record>()) {
-    std::string s = "{";
-    bool first = true;
-    r->map().forEach([&](const std::string& k, const Value& item) {
-      s += (first ? "" : ",") + k + "=" + shape(item);
-      first = false;
-    });
-    return s + "}";
-  }
-  return "object:" + v.asObject()->className();
-}
 
 struct StoredCase {
   const char* name;
