@@ -2,7 +2,10 @@
 
 #include "BoardFixture.h"
 #include "platform/net/AddressResolver.h"
+#include "platform/net/NetClasses.h"
 #include "platform/net/UrlLoader.h"
+#include "platform/value/ClassRegistry.h"
+#include "platform/value/ScriptError.h"
 
 using namespace platform;
 using testing_support::EventLog;
@@ -84,4 +87,26 @@ TEST(AddressResolverTest, FoldersAreMatchedByWholeSegments) {
   EXPECT_EQ(r.resolve("/srv/app/storage2/x").kind, AddressResolver::Kind::Refused);
   EXPECT_EQ(r.resolve("/srv/app/package/ORV/a.xml").path, "/srv/app/package/ORV/a.xml");
   EXPECT_EQ(r.resolve("HTTPS://example.org/a").kind, AddressResolver::Kind::Http);
+}
+
+TEST_F(LocalLoadTest, ScriptsMakeAndDriveLoadersByClassName) {
+  registerNetClasses(rt().classes());
+  registerNetClasses(rt().classes());
+  Value request(rt().classes().create("net.URLRequest", {Value("ORV/data/build/data.xml")}));
+  Value loader(rt().classes().create("URLLoader"));
+  ASSERT_TRUE(request.isObject() && loader.isObject());
+  std::string got;
+  loader.callMethod("addEventListener",
+                    {Value("complete"), Value(Function::make1([&](const Value& e) {
+                       got = e.get("target").get("data").toText();
+                     }))});
+  loader.set("dataFormat", "text");
+  request.set("method", "post");
+  EXPECT_EQ(request.get("method").toText(), "POST");
+  loader.callMethod("load", {request});
+  loop().pumpUntil([&] { return !got.empty(); }, 2000);
+  EXPECT_EQ(got, "<data/>");
+  EXPECT_EQ(loader.get("bytesTotal").toNumber(), 7);
+  EXPECT_THROW(request.set("method", "PUT"), ScriptError);
+  EXPECT_THROW(loader.set("dataFormat", "xml"), ScriptError);
 }
