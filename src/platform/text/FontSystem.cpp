@@ -1,29 +1,11 @@
 #include "platform/text/FontSystem.h"
 
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-
-#include <cstdlib>
 
 #include "platform/text/CharFormat.h"
 #include "platform/text/FontTable.h"
 
 namespace platform {
-
-namespace {
-
-PangoContext* g_context = nullptr;
-
-// Hands the font caches back at exit, so that leak checkers see only the program's own.
-void releaseFonts() {
-  if (!g_context) return;
-  g_object_unref(g_context);
-  g_context = nullptr;
-  cairo_debug_reset_static_data();
-  FcFini();
-}
-
-}  // namespace
 
 PangoContext* FontSystem::context() {
   static PangoContext* ctx = [] {
@@ -40,8 +22,6 @@ PangoContext* FontSystem::context() {
     pango_context_set_round_glyph_positions(c, FALSE);
     PangoLanguage* lang = pango_language_from_string("fr");
     pango_context_set_language(c, lang);
-    g_context = c;
-    std::atexit(releaseFonts);
     return c;
   }();
   return ctx;
