@@ -236,3 +236,17 @@ TEST_F(UrlLoaderHttpTest, UnhandledIoErrorIsTracedWithoutTheQuery) {
             (std::vector<std::string>{"URLLoader: unhandled ioError: HTTP status 404 from " +
                                       url("/missing.xml")}));
 }
+
+TEST_F(UrlLoaderHttpTest, CompletesOnTheRealClockLoop) {
+  writeFile(boardDir() / "real.txt", "frames go on");
+  RuntimeSettings settings = RuntimeSettings::forTests(dir() / "real");
+  settings.virtualClock = false;
+  Runtime realTime(settings);
+  auto loader = makeLoader();
+  EventLog log(*loader);
+  loader->load(UrlRequest(url("/real.txt")));
+  const double started = realTime.clock().now();
+  realTime.loop().run([&] { return !log.ended() && realTime.clock().now() - started < 3000; });
+  EXPECT_EQ(log.lines().back(), "complete");
+  EXPECT_EQ(loader->data().toText(), "frames go on");
+}
