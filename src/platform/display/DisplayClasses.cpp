@@ -1,6 +1,7 @@
 #include "platform/display/DisplayClasses.h"
 
 #include "platform/display/GeomObjects.h"
+#include "platform/display/Loader.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/value/ClassRegistry.h"
@@ -20,6 +21,7 @@ void registerDisplayClasses(ClassRegistry& r) {
   add<MovieClip>(r, "display.MovieClip");
   add<Shape>(r, "display.Shape");
   add<Graphics>(r, "display.Graphics");
+  add<Loader>(r, "display.Loader");
   r.add("display.DisplayObject", &DisplayObject::staticClassInfo(), {});
   r.add("display.InteractiveObject", &InteractiveObject::staticClassInfo(), {});
   r.add("display.DisplayObjectContainer", &DisplayObjectContainer::staticClassInfo(), {});

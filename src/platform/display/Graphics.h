@@ -138,6 +138,15 @@ class Graphics : public Object {
   std::uint64_t version_ = 0;
   mutable std::uint64_t cacheVersion_ = ~std::uint64_t(0);
   mutable std::vector<GraphicsItem> cache_;
+  // Measures of the items, kept for the version they were taken at.
+  struct Measures {
+    std::uint64_t version = ~std::uint64_t(0);
+    bool any = false;
+    Rect withStrokes, withoutStrokes;
+    std::vector<Rect> items;  // each item's reach (strokes included)
+  };
+  const Measures& measures() const;
+  mutable Measures measures_;
 };
 
 }  // namespace platform

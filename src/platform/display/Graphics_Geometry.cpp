@@ -163,27 +163,50 @@ bool onStroke(const GraphicsItem& item, double x, double y) {
 
 }  // namespace
 
-bool Graphics::bounds(Rect& out, bool withStrokes) const {
-  BoundsAccumulator acc;
+const Graphics::Measures& Graphics::measures() const {
+  if (measures_.version == version_) return measures_;
+  Measures m;
+  BoundsAccumulator with, without;
   for (const auto& item : items()) {
-    if (item.kind == GraphicsItem::Kind::Stroke && withStrokes && item.line.thickness > 0) {
-      BoundsAccumulator own;
-      addPathBounds(item.path, own);
-      if (!own.any()) continue;
-      const Rect r = own.rect();
-      const double h = item.line.thickness / 2;
-      acc.add(Rect{r.x - h, r.y - h, r.width + 2 * h, r.height + 2 * h});
-    } else {
-      addPathBounds(item.path, acc);
+    BoundsAccumulator own;
+    addPathBounds(item.path, own);
+    Rect r = own.rect();
+    if (own.any()) without.add(r);
+    if (item.kind == GraphicsItem::Kind::Stroke) {
+      // Strokes reach half their thickness around the path (hits take half a unit at least).
+      const double h = std::max(item.line.thickness / 2, 0.5);
+      if (item.line.thickness > 0 && own.any())
+        with.add(Rect{r.x - item.line.thickness / 2, r.y - item.line.thickness / 2,
+                      r.width + item.line.thickness, r.height + item.line.thickness});
+      else if (own.any())
+        with.add(r);
+      r = Rect{r.x - h, r.y - h, r.width + 2 * h, r.height + 2 * h};
+    } else if (own.any()) {
+      with.add(r);
     }
+    m.items.push_back(own.any() ? r : Rect{0, 0, -1, -1});
   }
-  if (!acc.any()) return false;
-  out = acc.rect();
+  m.any = with.any();
+  m.withStrokes = with.rect();
+  m.withoutStrokes = without.rect();
+  m.version = version_;
+  measures_ = std::move(m);
+  return measures_;
+}
+
+bool Graphics::bounds(Rect& out, bool withStrokes) const {
+  const Measures& m = measures();
+  if (!m.any) return false;
+  out = withStrokes ? m.withStrokes : m.withoutStrokes;
   return true;
 }
 
 bool Graphics::hitTest(double x, double y) const {
-  for (const auto& item : items()) {
+  const auto& list = items();
+  const Measures& m = measures();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!m.items[i].contains(x, y)) continue;
+    const auto& item = list[i];
     if (item.kind == GraphicsItem::Kind::Fill ? insideFill(item.path, x, y) : onStroke(item, x, y))
       return true;
   }
