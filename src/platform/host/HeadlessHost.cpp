@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/graphics/DrawClasses.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/input/InputManager.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -56,19 +57,19 @@ void HeadlessHost::add(int frame, Step::Kind kind, Point at, int touchId,
 }
 
 void HeadlessHost::tap(int frame, Point at) {
-  add(frame, Step::Kind::PointerDown, at);
-  add(frame + 1, Step::Kind::PointerUp, at);
+  add(frame, Step::Kind::TouchBegin, at, 1);
+  add(frame + 1, Step::Kind::TouchEnd, at, 1);
 }
 
 void HeadlessHost::drag(int frame, Point from, Point to, int steps) {
   steps = std::max(1, steps);
-  add(frame, Step::Kind::PointerDown, from);
+  add(frame, Step::Kind::TouchBegin, from, 1);
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     add(frame + i, Step::Kind::PointerMove,
         {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
   }
-  add(frame + steps + 1, Step::Kind::PointerUp, to);
+  add(frame + steps + 1, Step::Kind::TouchEnd, to, 1);
 }
 
 void HeadlessHost::pinch(int frame, Point center, double startGap, double endGap, int steps) {
@@ -83,6 +84,19 @@ void HeadlessHost::pinch(int frame, Point center, double startGap, double endGap
   }
   add(frame + steps + 1, Step::Kind::TouchEnd, at(endGap, -1), 1);
   add(frame + steps + 1, Step::Kind::TouchEnd, at(endGap, 1), 2);
+}
+
+void HeadlessHost::pointer(int frame, Point at, bool down) {
+  add(frame, down ? Step::Kind::PointerDown : Step::Kind::PointerUp, at);
+}
+
+void HeadlessHost::type(int frame, std::string text) {
+  add(frame, Step::Kind::Text, {});
+  steps_.back().text = std::move(text);
+}
+
+void HeadlessHost::key(int frame, unsigned keyCode) {
+  add(frame, Step::Kind::Key, {}, static_cast<int>(keyCode));
 }
 
 void HeadlessHost::snapshot(int frame, std::filesystem::path file) {
@@ -105,6 +119,39 @@ void HeadlessHost::run(int frames) {
   }
 }
 
+void HeadlessHost::deliver(const Step& s) {
+  InputManager& in = InputManager::of(*runtime_);
+  switch (s.kind) {
+    case Step::Kind::PointerDown:
+      in.pointerDown(s.at.x, s.at.y);
+      break;
+    case Step::Kind::PointerMove:
+      in.pointerMove(s.at.x, s.at.y);
+      break;
+    case Step::Kind::PointerUp:
+      in.pointerUp(s.at.x, s.at.y);
+      break;
+    case Step::Kind::TouchBegin:
+      in.touchBegin(s.touchId, s.at.x, s.at.y);
+      break;
+    case Step::Kind::TouchMove:
+      in.touchMove(s.touchId, s.at.x, s.at.y);
+      break;
+    case Step::Kind::TouchEnd:
+      in.touchEnd(s.touchId, s.at.x, s.at.y);
+      break;
+    case Step::Kind::Text:
+      in.typeText(s.text);
+      break;
+    case Step::Kind::Key:
+      in.keyDown(s.touchId);
+      in.keyUp(s.touchId);
+      break;
+    case Step::Kind::Snapshot:
+      break;
+  }
+}
+
 std::shared_ptr<BitmapData> HeadlessHost::render() {
   const int w = std::max(1, stage_->stageWidth()), h = std::max(1, stage_->stageHeight());
   if (!canvas_ || canvas_->width() != w || canvas_->height() != h)
@@ -123,11 +170,5 @@ bool HeadlessHost::writeSnapshot(const std::filesystem::path& file) {
   }
   return true;
 }
-
-}  // namespace platform
-
-namespace platform {
-
-void HeadlessHost::deliver(const Step&) {}
 
 }  // namespace platform

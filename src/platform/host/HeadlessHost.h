@@ -44,13 +44,21 @@ class HeadlessHost {
   int frame() const noexcept { return frame_; }
 
   // Scripted input, delivered at the start of the given frame (before its timers and
-  // frame event). Coordinates are stage pixels.
+  // frame event). Coordinates are stage pixels. Taps and drags are touches (point 1),
+  // which also drive the pointer, as on a phone.
+  // Touch down at the frame, up at the next.
   void tap(int frame, Point at);
-  // Press at `from`, move in `steps` frames to `to`, release on the frame after.
+  // Touch down at `from`, move in `steps` frames to `to`, lift on the frame after.
   void drag(int frame, Point from, Point to, int steps = 5);
   // Two touches around `center`, `startGap` apart on the horizontal, spread to `endGap`
   // over `steps` frames, then lifted.
   void pinch(int frame, Point center, double startGap, double endGap, int steps = 5);
+  // A mouse button pressed or released (no touch).
+  void pointer(int frame, Point at, bool down);
+  // Text typed to the focused element (each character a key down and up); a key
+  // pressed and released (key codes as in platform::keys).
+  void type(int frame, std::string text);
+  void key(int frame, unsigned keyCode);
   // A PNG of the stage after that frame.
   void snapshot(int frame, std::filesystem::path file);
 
@@ -72,12 +80,15 @@ class HeadlessHost {
       TouchBegin,
       TouchMove,
       TouchEnd,
+      Text,
+      Key,
       Snapshot
     };
     int frame = 0;
     Kind kind = Kind::Snapshot;
     Point at;
-    int touchId = 0;
+    int touchId = 0;  // the key code of a key
+    std::string text;
     std::filesystem::path file;
     std::uint64_t order = 0;
   };

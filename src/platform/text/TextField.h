@@ -42,6 +42,8 @@ class TextField : public InteractiveObject {
   void mouseDefault(MouseEvent& e) override;
   void keyDefault(KeyboardEvent& e) override;
   void focusChanged(bool gained) override;
+  // Input and selectable fields take the focus when pressed.
+  bool acceptsFocus() const override;
 
   // What the input hooks do, by kind of input (also for hosts and tests).
   // A click at a point of the field: a link there raises its event; answers whether one did.
