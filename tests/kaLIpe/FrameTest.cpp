@@ -3,6 +3,7 @@
 #include "ToolkitTest.h"
 
 #include "kaLIpe/Global/Utf8.h"
+#include "platform/display/Stage.h"
 #include "platform/value/Function.h"
 #include "platform/value/List.h"
 #include "platform/value/ScriptError.h"
@@ -13,15 +14,18 @@ using platform::Value;
 
 namespace {
 
+// The stage, the program's root clip on it, and a clip to link through, not shown yet.
 struct Scene {
-  std::shared_ptr<FakeClip> stage = std::make_shared<FakeClip>();
-  std::shared_ptr<FakeClip> root = std::make_shared<FakeClip>();
-  std::shared_ptr<FakeClip> clip = std::make_shared<FakeClip>();
-  // Puts the clip on the stage: it gets its root and stage.
-  void show() {
-    clip->root = Value(root);
-    clip->stage = Value(stage);
+  Scene() : stage(platform::Stage::current()) {
+    root->setIsRoot(true);
+    stage.addChild(root);
   }
+  ~Scene() { stage.removeChild(root); }
+  void show() { root->addChild(clip); }
+
+  platform::Stage& stage;
+  std::shared_ptr<platform::MovieClip> root = std::make_shared<platform::MovieClip>();
+  std::shared_ptr<platform::MovieClip> clip = std::make_shared<platform::MovieClip>();
 };
 
 const std::string kConnexionError = "Impossible de récupérer le stage ou le root depuis ";
@@ -37,12 +41,12 @@ TEST_F(FrameTest, ConnexionLinksOnceAnElementIsOnTheStage) {
   // Not on the stage yet: the error, no link.
   EXPECT_FALSE(m->Connexion(Value(s.clip)));
   EXPECT_EQ(traces(),
-            errorBlock("MiscTools", "Connexion", {kConnexionError + "[object FakeClip]."}));
+            errorBlock("MiscTools", "Connexion", {kConnexionError + "[object MovieClip]."}));
   EXPECT_TRUE(m->RootLink.isNothing());
   s.show();
   EXPECT_TRUE(m->Connexion(Value(s.clip)));
   EXPECT_TRUE(traces().empty());
-  EXPECT_EQ(m->StageLink.value().object(), s.stage.get());
+  EXPECT_EQ(m->StageLink.value().object(), &s.stage);
   EXPECT_EQ(m->RootLink.value().object(), s.root.get());
   EXPECT_EQ(m->ThisLink.value().object(), s.clip.get());
   auto list = s.root->get("kaLIpeScriptList").as<platform::List>();
@@ -55,6 +59,7 @@ TEST_F(FrameTest, ConnexionLinksOnceAnElementIsOnTheStage) {
   // A second link changes nothing, and the object joins the list only once.
   Scene other;
   other.show();
+  ASSERT_EQ(other.clip->root(), other.root.get());
   EXPECT_TRUE(m->Connexion(Value(other.clip)));
   EXPECT_EQ(m->RootLink.value().object(), s.root.get());
   EXPECT_EQ(list->size(), 1u);
@@ -73,9 +78,9 @@ TEST_F(FrameTest, ConnexionCases) {
   Scene shown;
   shown.show();
   auto sealed = std::make_shared<SealedRoot>();
-  auto underSealed = std::make_shared<FakeClip>();
-  underSealed->root = Value(sealed);
-  underSealed->stage = Value(shown.stage);
+  // A clip right under the stage has the stage as its root, which carries no members.
+  auto underStage = std::make_shared<platform::MovieClip>();
+  shown.stage.addChild(underStage);
   const std::vector<Case> cases = {
       {"nothing", [] { return Value::null(); }, true, false, false, {}},
       {"a record", [] { return Value(platform::makeRecord({})); }, true, false, false,
@@ -88,18 +93,20 @@ TEST_F(FrameTest, ConnexionCases) {
        {}},
       {"an object that cannot be asked", [&] { return Value(sealed); }, true, false, false, {}},
       {"a text", [] { return Value("root"); }, true, false, false, {}},
-      {"a root that carries no members", [&] { return Value(underSealed); }, true, true, false, {}},
+      {"a root that carries no members", [&] { return Value(underStage); }, true, true, false, {}},
       {"an element on the stage", [&] { return Value(shown.clip); }, true, true, true, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = MiscTools::create();
+    shown.root->remove("kaLIpeScriptList");
     traces();
     EXPECT_EQ(m->Connexion(c.link(), c.report), c.connected);
     EXPECT_EQ(traces(), c.lines);
     EXPECT_EQ(!m->RootLink.isNothing(), c.linked);
     EXPECT_EQ(!m->StageLink.isNothing(), c.linked);
   }
+  shown.stage.removeChild(underStage);
 }
 
 TEST_F(FrameTest, ConstructionLinksAndHandsTheLinksToTheLegacyLayer) {
@@ -107,7 +114,7 @@ TEST_F(FrameTest, ConstructionLinksAndHandsTheLinksToTheLegacyLayer) {
   s.show();
   auto linked = MiscTools::create(Value(s.clip));
   EXPECT_TRUE(linked->IsConnected);
-  EXPECT_EQ(linked->Obsolete->StageLink.value().object(), s.stage.get());
+  EXPECT_EQ(linked->Obsolete->StageLink.value().object(), &s.stage);
   EXPECT_EQ(linked->Obsolete->RootLink.value().object(), s.root.get());
 
   // A service is made without link and links itself afterwards: its layer keeps no links.

@@ -27,17 +27,6 @@ std::string describe(const Value& v) {
   return v.toText();
 }
 
-const platform::ClassInfo& FakeClip::staticClassInfo() {
-  static platform::ClassInfo info("FakeClip", &Object::staticClassInfo(), "", true);
-  static const bool built = [] {
-    info.prop<FakeClip>("root", [](FakeClip& c) { return c.root; });
-    info.prop<FakeClip>("stage", [](FakeClip& c) { return c.stage; });
-    return true;
-  }();
-  (void)built;
-  return info;
-}
-
 const platform::ClassInfo& SealedRoot::staticClassInfo() {
   static const platform::ClassInfo info("SealedRoot", &Object::staticClassInfo(), "", false);
   return info;

@@ -16,16 +16,7 @@ namespace kaLIpe_test {
 // braces with their keys in order.
 std::string describe(const platform::Value& v);
 
-// A display element stand-in: `root` and `stage` properties, members at run time.
-class FakeClip : public platform::Object {
-  PLATFORM_OBJECT(FakeClip)
- public:
-  platform::Value root = platform::Value::null();
-  platform::Value stage = platform::Value::null();
-  std::string toText() const override { return "[object FakeClip]"; }
-};
-
-// A root that carries no members (as the application's main object).
+// An object that carries no members and has no root or stage to ask.
 class SealedRoot : public platform::Object {
   PLATFORM_OBJECT(SealedRoot)
 };
@@ -37,6 +28,13 @@ class FakeTextField : public platform::Object {
   std::string text;
 };
 
+// One call by name and the describe() form of its answer.
+struct CallCase {
+  const char* op;
+  platform::Args args;
+  std::string expected;
+};
+
 class ToolkitTest : public testing_support::RuntimeTest {
  protected:
   ToolkitTest() : misc(kaLIpe::MiscTools::create()) {}
@@ -44,6 +42,14 @@ class ToolkitTest : public testing_support::RuntimeTest {
   // Calls an operation by one of its names.
   platform::Value call(std::string_view name, const platform::Args& args = {}) {
     return misc->callMethod(name, args);
+  }
+  // Runs each call and compares its answer.
+  void check(const std::vector<CallCase>& cases) {
+    for (const auto& c : cases) {
+      std::string args;
+      for (const auto& a : c.args) args += describe(a) + " ";
+      EXPECT_EQ(describe(call(c.op, c.args)), c.expected) << c.op << " " << args;
+    }
   }
 
   std::shared_ptr<kaLIpe::MiscTools> misc;

@@ -94,6 +94,10 @@ void MiscTools::registerFrameOperations(Table& t) {
     return Value();
   });
   t.add("Crash", 0, 1, [](MiscTools& m, const Args& a) -> Value { m.Crash(opt(a, 0, "")); });
+  t.add("setStandardPrototype", 0, 0, [](MiscTools& m, const Args&) {
+    m.setStandardPrototype();
+    return Value();
+  });
   t.add("AddObsolete", 1, 1, [](MiscTools& m, const Args& a) {
     m.AddObsolete(arg(a, 0));
     return Value();
@@ -249,6 +253,23 @@ void MiscTools::Crash(const Value& reason) {
   Trace(Value("Crash automatique" + (why.empty() ? "" : " Pour les raisons suivantes : " + why)));
   Trace(rule);
   throw platform::ScriptError("Crash automatique" + (why.empty() ? "" : " : " + why));
+}
+
+void MiscTools::setStandardPrototype() {
+  // Like a prototype extension of the runtime's language, this reaches every clip: the
+  // method joins the clip class's own table (once; installing again replaces it).
+  auto& clipClass = const_cast<platform::ClassInfo&>(platform::MovieClip::staticClassInfo());
+  clipClass.method(
+      {"getChild"},
+      [](platform::Object& o, const Args& a) -> Value {
+        auto* clip = dynamic_cast<platform::MovieClip*>(&o);
+        if (!clip) return Value::null();
+        int index = static_cast<int>(opt(a, 0, 0).toInteger());
+        if (index == -1) index = clip->numChildren() - 1;
+        auto child = clip->getChildAt(index);
+        return std::dynamic_pointer_cast<platform::MovieClip>(child) ? Value(child) : Value::null();
+      },
+      0, 1);
 }
 
 // ---- former names ----

@@ -47,6 +47,9 @@ class MiscTools : public Vodedi {
   Value GetSceneName(const Value& element = Value::null());
   Value SwitchValue(const Value& value = Value(), const Value& pairs = Value());
   void Nothing() {}
+  // Gives every timeline clip the method getChild(index = 0): the child at that index (the
+  // last for -1) when it is a timeline clip, else null.
+  void setStandardPrototype();
   // Traces its reason and raises a script error that the toolkit does not catch.
   [[noreturn]] void Crash(const Value& reason = "");
   void AddObsolete(const Value& name);

@@ -24,7 +24,7 @@ std::vector<std::string> textsOf(const std::vector<Value>& values) {
   return out;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& s) {
+bool listed(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
@@ -121,7 +121,7 @@ Value MiscTools::GetKeys(const Value& record, const Value& type, const Value& ex
       excluded.isNothing() ? std::vector<std::string>{} : textsOf(itemsOf(CapsuleArray(excluded)));
   auto keys = std::make_shared<List>();
   for (const std::string& k : keysOf(record))
-    if (!contains(skip, k)) keys->push(Value(k));
+    if (!listed(skip, k)) keys->push(Value(k));
   const std::string kind = textOf(type);
   if (kind == "Nombre") return static_cast<double>(keys->size());
   if (kind == "Tableau") return keys;
@@ -226,7 +226,7 @@ void MiscTools::cloneInto(platform::Object& source, Record& target,
                           std::vector<const platform::Object*>& open) {
   open.push_back(&source);
   auto copyMember = [&](const std::string& key, const Value& v) {
-    if (!exclusions.empty() && contains(exclusions, key)) return;
+    if (!exclusions.empty() && listed(exclusions, key)) return;
     if (v.isObject() && isPlainRecord(v)) {
       if (std::find(open.begin(), open.end(), v.object()) != open.end()) return;
       auto copy = std::make_shared<Record>();

@@ -37,8 +37,7 @@ std::shared_ptr<TimelineClip> newBareClip() {
 }
 
 const platform::ClassInfo& Vodedi::staticClassInfo() {
-  static platform::ClassInfo info("Vodedi", &TimelineClip::staticClassInfo(), "kaLIpe.VodedI",
-                                  true);
+  static platform::ClassInfo info("Vodedi", &TimelineClip::staticClassInfo(), "kaLIpe.VodedI");
   static const bool built = [] {
     info.def<Vodedi>(
         {"Aspiration"},

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "platform/core/EventDispatcher.h"
+#include "platform/display/MovieClip.h"
 #include "platform/value/Record.h"
 
 namespace kaLIpe {
 
 // The runtime's timeline clip.
-using TimelineClip = platform::EventDispatcher;
+using TimelineClip = platform::MovieClip;
 // A new bare timeline clip (the toolkit's carrier clips).
 std::shared_ptr<TimelineClip> newBareClip();
 
