@@ -153,4 +153,17 @@ void BM_Find_ListOfAllTextPaths(benchmark::State& state) {
 }
 BENCHMARK(BM_Find_ListOfAllTextPaths)->Unit(benchmark::kMicrosecond);
 
+// A toolkit object with its tables, carrier clips and legacy layer, linked to the root.
+void BM_MiscToolsConstruction(benchmark::State& state) {
+  auto& f = fixture();
+  for (auto _ : state) {
+    auto m = kaLIpe::MiscTools::create(Value(f.root));
+    benchmark::DoNotOptimize(m.get());
+    state.PauseTiming();
+    f.root->set("kaLIpeScriptList", Value::null());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MiscToolsConstruction)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

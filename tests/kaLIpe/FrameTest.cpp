@@ -3,6 +3,7 @@
 #include "ToolkitTest.h"
 
 #include "kaLIpe/Global/Utf8.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/value/Function.h"
 #include "platform/value/List.h"
@@ -270,4 +271,19 @@ TEST_F(FrameTest, CrashTracesItsReasonAndStopsTheCaller) {
                           rule, "Crash automatique Pour les raisons suivantes : test", rule}));
   EXPECT_THROW(misc->Crash(), platform::ScriptError);
   EXPECT_EQ(traces(), (std::vector<std::string>{rule, "Crash automatique", rule}));
+}
+
+TEST_F(FrameTest, StandardPrototypeGivesClipsGetChild) {
+  auto parent = std::make_shared<platform::MovieClip>();
+  auto first = std::make_shared<platform::MovieClip>();
+  auto last = std::make_shared<platform::MovieClip>();
+  parent->addChild(first);
+  parent->addChild(std::make_shared<platform::Shape>());
+  parent->addChild(last);
+  call("setStandardPrototype");
+  EXPECT_EQ(parent->callMethod("getChild").object(), first.get());
+  EXPECT_EQ(parent->callMethod("getChild", {-1}).object(), last.get());
+  // A child that is not a timeline clip, or no child at that index: nothing.
+  EXPECT_TRUE(parent->callMethod("getChild", {1}).isNull());
+  EXPECT_TRUE(parent->callMethod("getChild", {7}).isNull());
 }

@@ -32,18 +32,6 @@ const platform::ClassInfo& SealedRoot::staticClassInfo() {
   return info;
 }
 
-const platform::ClassInfo& FakeTextField::staticClassInfo() {
-  static platform::ClassInfo info("TextField", &Object::staticClassInfo(), "", false);
-  static const bool built = [] {
-    info.prop<FakeTextField>(
-        "text", [](FakeTextField& f) { return f.text; },
-        [](FakeTextField& f, const Value& v) { f.text = v.toText(); });
-    return true;
-  }();
-  (void)built;
-  return info;
-}
-
 std::vector<std::string> errorBlock(const std::string& cls, const std::string& op,
                                     const std::vector<std::string>& lines,
                                     const std::string& reporter) {

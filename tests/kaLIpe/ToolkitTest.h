@@ -21,13 +21,6 @@ class SealedRoot : public platform::Object {
   PLATFORM_OBJECT(SealedRoot)
 };
 
-// An object with a writable `text` property, as a text field.
-class FakeTextField : public platform::Object {
-  PLATFORM_OBJECT(FakeTextField)
- public:
-  std::string text;
-};
-
 // One call by name and the describe() form of its answer.
 struct CallCase {
   const char* op;

@@ -3,6 +3,7 @@
 #include "ToolkitTest.h"
 
 #include "kaLIpe/Global/Utf8.h"
+#include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 
 using namespace kaLIpe_test;
@@ -95,6 +96,10 @@ TEST_F(TraceTest, SoftErrorsAndKeyAndTypeChecks) {
   call("traceSoftError", {"A", "b", "c"});
   EXPECT_EQ(traces().size(), 2u);
   misc->TraceExplain = true;
+  misc->Silence = true;
+  EXPECT_EQ(call("traceSoftError", {"A", "b", "c"}).toText(), "");
+  EXPECT_TRUE(traces().empty());
+  misc->Silence = false;
 
   const Value record(makeRecord({{"a", 0}, {"c", ""}, {"d", Value::null()}}));
   EXPECT_FALSE(call("traceIfNotKey", {record, Value(makeList({"a", "b"})), "C", "f"}).toBool());
@@ -144,16 +149,16 @@ TEST_F(TraceTest, Destinations) {
   std::vector<std::string> got;
   const Value collector(
       platform::Function::make1([&](const Value& v) { got.push_back(v.toText()); }));
-  auto field = std::make_shared<FakeTextField>();
+  auto field = std::make_shared<platform::TextField>();
   traces();
 
   // A text field: each trace follows a carriage return; the empty text clears it.
   misc->TraceEffect = Value(field);
   call("t", {"a"});
   call("t", {"b"});
-  EXPECT_EQ(field->text, "\ra\rb");
+  EXPECT_EQ(field->text(), "\ra\rb");
   call("t", {""});
-  EXPECT_EQ(field->text, "");
+  EXPECT_EQ(field->text(), "");
 
   // A function; a list of destinations, the empty text standing for the debug output.
   misc->TraceEffect = collector;
@@ -161,7 +166,7 @@ TEST_F(TraceTest, Destinations) {
   misc->TraceEffect = Value(makeList({"", collector, Value(field)}));
   call("t", {"l"});
   EXPECT_EQ(got, (std::vector<std::string>{"f", "l"}));
-  EXPECT_EQ(field->text, "\rl");
+  EXPECT_EQ(field->text(), "\rl");
   EXPECT_EQ(traces(), (std::vector<std::string>{"l"}));
 
   // A destination for one call; anything else writes nothing.
