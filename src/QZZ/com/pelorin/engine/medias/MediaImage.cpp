@@ -1,0 +1,96 @@
+#include "QZZ/com/pelorin/engine/medias/MediaImage.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/value/Function.h"
+
+namespace qzz {
+
+using platform::Value;
+
+const platform::ClassInfo& MediaImage::staticClassInfo() {
+  static platform::ClassInfo info("MediaImage", &Media::staticClassInfo(),
+                                  "com.pelorin.engine.medias", false);
+  static const bool built = [] {
+    info.prop<MediaImage>("path", [](MediaImage& m) { return m.path; });
+    info.prop<MediaImage>("image", [](MediaImage& m) { return Value(m.image); });
+    info.prop<MediaImage>("loader", [](MediaImage& m) { return Value(m.loader()); });
+    return true;
+  }();
+  (void)built;
+  return info;
+}
+
+MediaImage::~MediaImage() {
+  removeHandlers();
+}
+
+void MediaImage::init(const Value& action) {
+  destroy();
+  _callback = action;
+  loader_ = std::make_shared<platform::UrlLoader>();
+  loader_->setDataFormat(platform::UrlLoader::Format::Binary);
+  std::weak_ptr<platform::Object> weak = weak_from_this();
+  onComplete_ = Value(platform::Function::make1(
+      [weak](const Value&) {
+        auto self = std::static_pointer_cast<MediaImage>(weak.lock());
+        if (!self || !self->loader_) return;
+        const std::string bytes = self->loader_->data().toText();
+        self->removeHandlers();
+        std::string error;
+        auto picture = platform::Bitmap::fromPictureBytes(bytes, error);
+        if (!picture) {
+          platform::Runtime::current().trace().write("ioErrorHandler: " + self->path + ": " +
+                                                     error);
+        } else {
+          picture->setSmoothing(true);
+          self->image = picture;
+          self->isReady = true;
+        }
+        self->reportIn();
+      },
+      "MediaImage.complete"));
+  onError_ = Value(platform::Function::make1(
+      [weak](const Value& event) {
+        auto self = std::static_pointer_cast<MediaImage>(weak.lock());
+        if (!self || !self->loader_) return;
+        const auto* e = event.ptr<platform::ErrorEvent>();
+        platform::Runtime::current().trace().write("ioErrorHandler: " +
+                                                   (e ? e->text : event.toText()));
+        self->removeHandlers();
+        self->reportIn();
+      },
+      "MediaImage.ioError"));
+  loader_->addEventListener(platform::events::kComplete, onComplete_);
+  loader_->addEventListener(platform::events::kIoError, onError_);
+  loader_->load(platform::UrlRequest(path));
+}
+
+void MediaImage::removeHandlers() {
+  if (!loader_) return;
+  if (onComplete_.isObject())
+    loader_->removeEventListener(platform::events::kComplete, onComplete_);
+  if (onError_.isObject()) loader_->removeEventListener(platform::events::kIoError, onError_);
+  onComplete_ = onError_ = Value();
+}
+
+void MediaImage::reportIn() {
+  loader_.reset();
+  const Value action = std::move(_callback);
+  _callback = Value();
+  if (action.isFunction()) action.call({});
+}
+
+void MediaImage::destroy() {
+  if (!loader_) return;
+  removeHandlers();
+  loader_->close();
+  loader_.reset();
+  _callback = Value();
+}
+
+std::shared_ptr<platform::Bitmap> MediaImage::pictureCopy() const {
+  if (!image || !image->bitmapData()) return nullptr;
+  return std::make_shared<platform::Bitmap>(image->bitmapData(), "auto", true);
+}
+
+}  // namespace qzz
