@@ -43,8 +43,14 @@ void Painter::paint(const DisplayObject& o, const Matrix& toDevice, double alpha
 void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha) {
   if (const Graphics* g = o.vectorGraphics(); g && !g->isEmpty()) {
     Rect local;
+    // Bitmap fills change the picture when their pixels change.
+    std::uint64_t look = 0;
+    for (const auto& item : g->items())
+      if (item.kind == GraphicsItem::Kind::Fill && item.fill.kind == FillStyle::Kind::Bitmap)
+        if (const auto* data = dynamic_cast<const BitmapData*>(item.fill.bitmap.get()))
+          look = look * 1000003u + data->version() + reinterpret_cast<std::uintptr_t>(data);
     if (g->bounds(local, true) &&
-        !paintCached(g, g->weak_from_this(), g->version(), 0, local, toDevice, alpha,
+        !paintCached(g, g->weak_from_this(), g->version(), look, local, toDevice, alpha,
                      [&](const Matrix& m) { paintGraphics(*g, m, 1); }))
       paintGraphics(*g, toDevice, alpha);
   }
@@ -63,7 +69,7 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
     // A focused input field shows its caret: drawn afresh.
     std::uint64_t look = b.border | (b.background << 1) | (std::uint64_t(b.borderColor) << 2) |
                          (std::uint64_t(b.backgroundColor) << 26);
-    look ^= std::uint64_t(b.scrollV()) << 52;
+    look ^= (std::uint64_t(b.scrollV()) << 52) ^ (std::uint64_t(b.focused) << 63);
     if ((b.focused && b.isInput()) ||
         !paintCached(text, text->weak_from_this(), b.revision(), look,
                      Rect{0, 0, b.width() + 1, b.height() + 1}, toDevice, alpha,
@@ -85,26 +91,26 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
                           std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
                           double alpha, const std::function<void(const Matrix&)>& draw) {
   if (!cache_ || maskPass_) return false;
-  const Rect r = toDevice.applyBounds(localBounds);
+  // Offsets within a pixel are kept to an eighth, so that a moving leaf keeps its picture.
+  Matrix at = toDevice;
+  const double baseX = std::floor(at.tx), baseY = std::floor(at.ty);
+  at.tx = baseX + std::round((at.tx - baseX) * 8) / 8;
+  at.ty = baseY + std::round((at.ty - baseY) * 8) / 8;
+  const Rect r = at.applyBounds(localBounds);
   if (!(r.width >= 0) || !(r.height >= 0)) return false;
   const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
   const double w = std::ceil(r.x + r.width) + 1 - x0, h = std::ceil(r.y + r.height) + 1 - y0;
   if (w * h > RenderCache::kMaxPixels || w <= 0 || h <= 0) return false;
-  RenderCache::Key key{owner,
-                       version,
-                       look,
-                       toDevice.a,
-                       toDevice.b,
-                       toDevice.c,
-                       toDevice.d,
-                       toDevice.tx - std::floor(toDevice.tx),
-                       toDevice.ty - std::floor(toDevice.ty)};
+  const RenderCache::Key key{owner, version, look,          at.a,         at.b,
+                             at.c,  at.d,    at.tx - baseX, at.ty - baseY};
   cairo_surface_t* surface = cache_->find(key, alive);
   if (!surface) {
+    // A leaf that changes at every frame (a scale tween) is drawn directly.
+    if (cache_->changesOften(key)) return false;
     surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
     cairo_t* inner = cairo_create(surface);
-    Matrix m = toDevice;
+    Matrix m = at;
     m.tx -= x0;
     m.ty -= y0;
     cairo_t* outer = cr_;

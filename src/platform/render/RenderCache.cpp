@@ -20,9 +20,26 @@ cairo_surface_t* RenderCache::find(const Key& key, const std::weak_ptr<const voi
   return e.surface;
 }
 
+bool RenderCache::changesOften(const Key& key) {
+  auto it = entries_.find(key.owner);
+  if (it == entries_.end()) return false;
+  Entry& e = it->second;
+  const bool changed = !(key == e.seen);
+  e.seen = key;
+  if (!changed || e.remakes < 2 || e.madeAt + 1 < frame_) return false;
+  e.madeAt = frame_;
+  e.seen = key;
+  e.usedAt = frame_;
+  return true;
+}
+
 void RenderCache::store(const Key& key, std::weak_ptr<const void> alive, cairo_surface_t* surface) {
   Entry& e = entries_[key.owner];
-  if (e.surface) cairo_surface_destroy(e.surface);
+  if (e.surface) {
+    cairo_surface_destroy(e.surface);
+    e.remakes = e.madeAt + 1 >= frame_ ? e.remakes + 1 : 1;
+  }
+  e.madeAt = frame_;
   e.key = key;
   e.alive = std::move(alive);
   e.surface = surface;

@@ -32,6 +32,9 @@ class RenderCache {
   cairo_surface_t* find(const Key& key, const std::weak_ptr<const void>& alive);
   // Takes the surface over (replacing the owner's older picture).
   void store(const Key& key, std::weak_ptr<const void> alive, cairo_surface_t* surface);
+  // After a miss: whether the owner's picture changed at each of the last frames (and
+  // again now), so that drawing it directly is cheaper than keeping it.
+  bool changesOften(const Key& key);
   // Called once per rendered frame: drops pictures unused for a few frames.
   void endFrame();
   std::size_t size() const noexcept { return entries_.size(); }
@@ -45,6 +48,9 @@ class RenderCache {
     std::weak_ptr<const void> alive;
     cairo_surface_t* surface = nullptr;
     std::uint64_t usedAt = 0;
+    Key seen;  // the key of the last frame, kept or not
+    std::uint64_t madeAt = 0;
+    int remakes = 0;  // pictures made on consecutive frames
   };
   std::unordered_map<const void*, Entry> entries_;
   std::uint64_t frame_ = 0;

@@ -255,3 +255,60 @@ TEST_F(RenderTest, SmallSceneMatchesGoldenPicture) {
   EXPECT_LE(off, picture->width() * picture->height() / 1000)
       << off << " pixels differ from " << golden;
 }
+
+// Stage frames keep the pictures of unchanged leaves; every kind of change must show.
+TEST_F(RenderTest, StageFramesFollowChangesOfKeptPictures) {
+  HeadlessOptions o;
+  o.width = 40;
+  o.height = 40;
+  HeadlessHost host(rt(), o);
+  auto shape = rect(0, 0, 10, 10, 0xFF0000);
+  host.stage().addChild(shape);
+  auto fillData = BitmapData::create(4, 4, false, 0x0000FF);
+  auto filled = std::make_shared<Shape>();
+  filled->graphics().beginBitmapFill(fillData);
+  filled->graphics().drawRect(20, 0, 10, 10);
+  filled->graphics().endFill();
+  host.stage().addChild(filled);
+  auto text = std::make_shared<TextField>();
+  text->box().background = true;
+  text->box().backgroundColor = 0x00FF00;
+  text->box().setWidth(10);
+  text->box().setHeight(10);
+  text->setY(20);
+  host.stage().addChild(text);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    int x, y;
+    std::uint32_t rgb;
+  };
+  const std::vector<Step> steps = {
+      {"first frame", [] {}, 5, 5, 0xFF0000},
+      {"redrawn graphics",
+       [&] {
+         shape->graphics().clear();
+         shape->graphics().beginFill(0x00FFFF, 1);
+         shape->graphics().drawRect(0, 0, 10, 10);
+         shape->graphics().endFill();
+       },
+       5, 5, 0x00FFFF},
+      {"moved by whole pixels", [&] { shape->setX(3); }, 12, 5, 0x00FFFF},
+      {"left behind", [] {}, 1, 5, 0xFFFFFF},
+      {"moved by a fraction", [&] { shape->setX(3.5); }, 12, 5, 0x00FFFF},
+      {"scaled", [&] { shape->setScaleY(2); }, 5, 15, 0x00FFFF},
+      {"bitmap fill pixels",
+       [&] {
+         fillData->fillRect({0, 0, 4, 4}, 0xFFFFFF00);
+       },
+       25, 5, 0xFFFF00},
+      {"text background", [&] { text->box().backgroundColor = 0xFF00FF; }, 5, 25, 0xFF00FF},
+      {"removed", [&] { host.stage().removeChild(filled); }, 25, 5, 0xFFFFFF},
+  };
+  for (const auto& s : steps) {
+    s.apply();
+    auto frame = host.render();
+    EXPECT_EQ(frame->getPixel(s.x, s.y), s.rgb)
+        << s.change << ": " << std::hex << frame->getPixel(s.x, s.y);
+  }
+}
