@@ -49,13 +49,15 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
       if (item.kind == GraphicsItem::Kind::Fill && item.fill.kind == FillStyle::Kind::Bitmap)
         if (const auto* data = dynamic_cast<const BitmapData*>(item.fill.bitmap.get()))
           look = look * 1000003u + data->version() + reinterpret_cast<std::uintptr_t>(data);
-    if (g->bounds(local, true) &&
+    if (g->bounds(local, true) && showsOnCanvas(local, toDevice) &&
         !paintCached(g, g->weak_from_this(), g->version(), look, local, toDevice, alpha,
                      [&](const Matrix& m) { paintGraphics(*g, m, 1); }))
       paintGraphics(*g, toDevice, alpha);
   }
   if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
-    if (const BitmapData* data = bitmap->bitmapData().get(); data && !data->disposed()) {
+    if (const BitmapData* data = bitmap->bitmapData().get();
+        data && !data->disposed() &&
+        showsOnCanvas(Rect{0, 0, double(data->width()), double(data->height())}, toDevice)) {
       Matrix m = toDevice;
       if (bitmap->pixelSnapping() != "never" && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
         m.tx = std::round(m.tx);
@@ -70,10 +72,12 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
     std::uint64_t look = b.border | (b.background << 1) | (std::uint64_t(b.borderColor) << 2) |
                          (std::uint64_t(b.backgroundColor) << 26);
     look ^= (std::uint64_t(b.scrollV()) << 52) ^ (std::uint64_t(b.focused) << 63);
-    if ((b.focused && b.isInput()) ||
-        !paintCached(text, text->weak_from_this(), b.revision(), look,
-                     Rect{0, 0, b.width() + 1, b.height() + 1}, toDevice, alpha,
-                     [&](const Matrix& m) { paintText(*text, m, 1); }))
+    const Rect box{0, 0, b.width() + 1, b.height() + 1};
+    if (!showsOnCanvas(box, toDevice)) {
+      // Off the canvas: nothing to draw.
+    } else if ((b.focused && b.isInput()) ||
+               !paintCached(text, text->weak_from_this(), b.revision(), look, box, toDevice, alpha,
+                            [&](const Matrix& m) { paintText(*text, m, 1); }))
       paintText(*text, toDevice, alpha);
   }
   paintChildren(o, toDevice, alpha);
@@ -127,6 +131,13 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);
   return true;
+}
+
+bool Painter::showsOnCanvas(const Rect& local, const Matrix& toDevice) const {
+  if (maskPass_) return true;
+  const Rect r = toDevice.applyBounds(local);
+  return r.x <= canvas_.x + canvas_.width + 1 && r.y <= canvas_.y + canvas_.height + 1 &&
+         r.x + r.width >= canvas_.x - 1 && r.y + r.height >= canvas_.y - 1;
 }
 
 bool Painter::clipToBounds(const DisplayObject& o, const Matrix& toDevice) {

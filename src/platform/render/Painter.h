@@ -37,6 +37,9 @@ class Painter {
   // A bitmap at the origin of `toDevice`.
   void paintBitmap(const BitmapData& b, const Matrix& toDevice, double alpha, bool smooth);
 
+  // Leaves wholly outside the target's pixels are not drawn.
+  void setCanvas(const Rect& r) { canvas_ = r; }
+
   static void setMatrix(cairo_t* cr, const Matrix& m);
   static cairo_surface_t* surfaceOf(const BitmapData& b);
 
@@ -54,6 +57,7 @@ class Painter {
   bool paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
                    std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
                    double alpha, const std::function<void(const Matrix&)>& draw);
+  bool showsOnCanvas(const Rect& local, const Matrix& toDevice) const;
   // Clips to the element's bounds in pixels; false when nothing of it can show.
   bool clipToBounds(const DisplayObject& o, const Matrix& toDevice);
 
@@ -64,6 +68,7 @@ class Painter {
   bool maskPass_ = false;
   bool maskAlpha_ = false;
   RenderCache* cache_;
+  Rect canvas_{-1e9, -1e9, 2e9, 2e9};
 };
 
 }  // namespace platform

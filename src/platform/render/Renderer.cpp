@@ -30,6 +30,8 @@ struct Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
+  Rect rect() const { return Rect{0, 0, double(bitmap.width()), double(bitmap.height())}; }
+
   void clip(const std::optional<PixelRect>& r) {
     if (!r) return;
     cairo_rectangle(cr, r->x, r->y, r->width, r->height);
@@ -60,6 +62,7 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target) {
   RenderCache* cache = nullptr;
   if (Runtime* rt = Runtime::currentOrNull()) cache = &rt->get<RenderCache>();
   Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
+  painter.setCanvas(canvas.rect());
   painter.paintChildren(stage, Matrix{}, 1);
   if (cache) cache->endFrame();
 }
@@ -70,6 +73,7 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
   Canvas canvas(target);
   canvas.clip(options.clip);
   Painter painter(canvas.cr, &source, matrix, options.smoothing);
+  painter.setCanvas(canvas.rect());
   if (options.colorTransform && !options.colorTransform->isIdentity()) {
     // The call's colour transform works like one more parent around the source.
     cairo_push_group(canvas.cr);

@@ -297,6 +297,14 @@ TEST_F(RenderTest, StageFramesFollowChangesOfKeptPictures) {
       {"left behind", [] {}, 1, 5, 0xFFFFFF},
       {"moved by a fraction", [&] { shape->setX(3.5); }, 12, 5, 0x00FFFF},
       {"scaled", [&] { shape->setScaleY(2); }, 5, 15, 0x00FFFF},
+      {"partly off the canvas", [&] { shape->setX(-5); }, 2, 5, 0x00FFFF},
+      {"wholly off and back",
+       [&] {
+         shape->setX(-50);
+         host.render();
+         shape->setX(0);
+       },
+       5, 5, 0x00FFFF},
       {"bitmap fill pixels",
        [&] {
          fillData->fillRect({0, 0, 4, 4}, 0xFFFFFF00);
