@@ -27,24 +27,21 @@ MediaImage::~MediaImage() {
 void MediaImage::init(const Value& action) {
   destroy();
   _callback = action;
-  loader_ = std::make_shared<platform::UrlLoader>();
-  loader_->setDataFormat(platform::UrlLoader::Format::Binary);
+  loader_ = std::make_shared<platform::Loader>();
   std::weak_ptr<platform::Object> weak = weak_from_this();
   onComplete_ = Value(platform::Function::make1(
       [weak](const Value&) {
         auto self = std::static_pointer_cast<MediaImage>(weak.lock());
-        if (!self || !self->loader_) return;
-        const std::string bytes = self->loader_->data().toText();
+        if (!self || !self->onComplete_.isObject()) return;
+        auto picture = std::dynamic_pointer_cast<platform::Bitmap>(self->loader_->content());
         self->removeHandlers();
-        std::string error;
-        auto picture = platform::Bitmap::fromPictureBytes(bytes, error);
-        if (!picture) {
-          platform::Runtime::current().trace().write("ioErrorHandler: " + self->path + ": " +
-                                                     error);
-        } else {
+        if (picture) {
           picture->setSmoothing(true);
           self->image = picture;
           self->isReady = true;
+        } else {
+          platform::Runtime::current().trace().write("ioErrorHandler: " + self->path +
+                                                     " is not a picture");
         }
         self->reportIn();
       },
@@ -52,7 +49,7 @@ void MediaImage::init(const Value& action) {
   onError_ = Value(platform::Function::make1(
       [weak](const Value& event) {
         auto self = std::static_pointer_cast<MediaImage>(weak.lock());
-        if (!self || !self->loader_) return;
+        if (!self || !self->onError_.isObject()) return;
         const auto* e = event.ptr<platform::ErrorEvent>();
         platform::Runtime::current().trace().write("ioErrorHandler: " +
                                                    (e ? e->text : event.toText()));
@@ -60,21 +57,21 @@ void MediaImage::init(const Value& action) {
         self->reportIn();
       },
       "MediaImage.ioError"));
-  loader_->addEventListener(platform::events::kComplete, onComplete_);
-  loader_->addEventListener(platform::events::kIoError, onError_);
-  loader_->load(platform::UrlRequest(path));
+  const auto& info = loader_->contentLoaderInfo();
+  info->addEventListener(platform::events::kComplete, onComplete_);
+  info->addEventListener(platform::events::kIoError, onError_);
+  loader_->load(path);
 }
 
 void MediaImage::removeHandlers() {
   if (!loader_) return;
-  if (onComplete_.isObject())
-    loader_->removeEventListener(platform::events::kComplete, onComplete_);
-  if (onError_.isObject()) loader_->removeEventListener(platform::events::kIoError, onError_);
+  const auto& info = loader_->contentLoaderInfo();
+  if (onComplete_.isObject()) info->removeEventListener(platform::events::kComplete, onComplete_);
+  if (onError_.isObject()) info->removeEventListener(platform::events::kIoError, onError_);
   onComplete_ = onError_ = Value();
 }
 
 void MediaImage::reportIn() {
-  loader_.reset();
   const Value action = std::move(_callback);
   _callback = Value();
   if (action.isFunction()) action.call({});

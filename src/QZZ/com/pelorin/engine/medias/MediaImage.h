@@ -6,7 +6,7 @@
 
 #include "QZZ/com/pelorin/engine/medias/Media.h"
 #include "platform/display/Bitmap.h"
-#include "platform/net/UrlLoader.h"
+#include "platform/display/Loader.h"
 
 namespace qzz {
 
@@ -25,7 +25,7 @@ class MediaImage : public Media {
   // Drops the load: a picture arriving later is ignored and runs no action.
   void destroy() override;
 
-  const std::shared_ptr<platform::UrlLoader>& loader() const noexcept { return loader_; }
+  const std::shared_ptr<platform::Loader>& loader() const noexcept { return loader_; }
   // A new display object showing the loaded picture (null when none is in).
   std::shared_ptr<platform::Bitmap> pictureCopy() const;
 
@@ -38,7 +38,7 @@ class MediaImage : public Media {
   void reportIn();
 
   platform::Value _callback;
-  std::shared_ptr<platform::UrlLoader> loader_;
+  std::shared_ptr<platform::Loader> loader_;
   platform::Value onComplete_, onError_;
   std::shared_ptr<ImageViewer> viewer_;
 };
