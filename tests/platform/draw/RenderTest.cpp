@@ -320,3 +320,92 @@ TEST_F(RenderTest, StageFramesFollowChangesOfKeptPictures) {
         << s.change << ": " << std::hex << frame->getPixel(s.x, s.y);
   }
 }
+
+TEST_F(RenderTest, VectorFillsStrokesAndTheLayerBlend) {
+  struct Probe {
+    int x, y;
+    std::uint32_t argb;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> build;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Case> cases = {
+      {"linear gradient runs left to right",
+       [] {
+         auto s = std::make_shared<Shape>();
+         s->graphics().beginGradientFill("linear", {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                         Graphics::gradientBox(20, 4));
+         s->graphics().drawRect(0, 0, 20, 4);
+         s->graphics().endFill();
+         return s;
+       },
+       {{0, 1, 0xFFF90006}, {19, 1, 0xFF0600F9}, {10, 1, 0xFF7A0085}}},
+      {"bitmap fill repeats",
+       [] {
+         auto tile = BitmapData::create(2, 2, false, 0x000000);
+         tile->setPixel(0, 0, 0xFFFFFF);
+         auto s = std::make_shared<Shape>();
+         s->graphics().beginBitmapFill(tile);
+         s->graphics().drawRect(0, 0, 6, 6);
+         s->graphics().endFill();
+         return s;
+       },
+       {{0, 0, 0xFFFFFFFF}, {1, 0, 0xFF000000}, {4, 4, 0xFFFFFFFF}, {5, 4, 0xFF000000}}},
+      {"even-odd fill leaves a hole",
+       [] {
+         auto s = std::make_shared<Shape>();
+         s->graphics().beginFill(0x00FF00, 1);
+         s->graphics().drawRect(0, 0, 20, 20);
+         s->graphics().drawRect(5, 5, 10, 10);
+         s->graphics().endFill();
+         return s;
+       },
+       {{2, 2, 0xFF00FF00}, {10, 10, 0}}},
+      {"hairline stroke is one pixel at any scale",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         auto s = std::make_shared<Shape>();
+         s->graphics().lineStyle(0, 0x000000, 1);
+         s->graphics().moveTo(0, 2.5);
+         s->graphics().lineTo(5, 2.5);
+         s->setScaleX(3);
+         s->setScaleY(3);
+         p->addChild(s);
+         return p;
+       },
+       {{5, 7, 0xFF000000}, {5, 6, 0}, {5, 8, 0}}},
+      {"overlapping children at half alpha",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         p->addChild(rect(0, 0, 10, 10, 0xFF0000));
+         p->addChild(rect(5, 0, 10, 10, 0xFF0000));
+         auto outer = std::make_shared<Sprite>();
+         outer->addChild(p);
+         p->setAlpha(0.5);
+         return outer;
+       },
+       {{2, 2, 0x80FF0000}, {7, 2, 0xBFFF0000}}},
+      {"the same as one layer",
+       [] {
+         auto p = std::make_shared<Sprite>();
+         p->addChild(rect(0, 0, 10, 10, 0xFF0000));
+         p->addChild(rect(5, 0, 10, 10, 0xFF0000));
+         auto outer = std::make_shared<Sprite>();
+         outer->addChild(p);
+         p->setAlpha(0.5);
+         p->setBlendMode("layer");
+         return outer;
+       },
+       {{2, 2, 0x80FF0000}, {7, 2, 0x80FF0000}}},
+  };
+  for (const auto& c : cases) {
+    auto target = BitmapData::create(20, 20, true, 0);
+    target->draw(*c.build(), Matrix{});
+    for (const auto& p : c.probes)
+      EXPECT_TRUE(near(target->getPixel32(p.x, p.y), p.argb, 2))
+          << c.name << " at " << p.x << "," << p.y << ": " << std::hex
+          << target->getPixel32(p.x, p.y) << " not " << p.argb;
+  }
+}

@@ -294,3 +294,44 @@ TEST_F(TextBoxTest, WrappingLinesAndScrolling) {
   EXPECT_EQ(box.lineIndexOfChar(0), 0);
   EXPECT_EQ(box.lineIndexOfChar(box.length() - 1), n - 1);
 }
+
+TEST_F(TextBoxTest, AlignmentMarginsAndIndentPlaceLines) {
+  const double w = 69.322265625;  // "Hello World" in Arial 12
+  struct Case {
+    const char* align;
+    double leftMargin, rightMargin, indent, boxWidth;
+    double x;
+  };
+  const std::vector<Case> cases = {
+      {"left", 0, 0, 0, 200, 2},
+      {"center", 0, 0, 0, 200, 2 + (196 - w) / 2},
+      {"right", 0, 0, 0, 200, 2 + 196 - w},
+      {"left", 10, 0, 5, 200, 17},
+      {"right", 0, 10, 0, 200, 2 + 186 - w},
+      {"center", 0, 0, 0, 50, 2},  // wider than the box: from the left edge
+  };
+  for (const auto& c : cases) {
+    TextBox box;
+    auto f = format("Arial", 12);
+    f->align = c.align;
+    f->leftMargin = c.leftMargin;
+    f->rightMargin = c.rightMargin;
+    f->indent = c.indent;
+    box.setDefaultTextFormat(*f);
+    box.setWidth(c.boxWidth);
+    box.setText("Hello World");
+    TextBox::LineMetrics m;
+    ASSERT_TRUE(box.lineMetrics(0, m));
+    EXPECT_DOUBLE_EQ(m.x, c.x) << c.align << " " << c.leftMargin << " " << c.rightMargin;
+  }
+  // Leading adds space after each line but the last.
+  TextBox box;
+  auto f = format("Arial", 12);
+  f->leading = 6;
+  box.setDefaultTextFormat(*f);
+  box.setText("a\rb");
+  EXPECT_DOUBLE_EQ(box.textHeight(), 2 * 13.96875 + 6);
+  TextBox::LineMetrics m;
+  ASSERT_TRUE(box.lineMetrics(0, m));
+  EXPECT_DOUBLE_EQ(m.height, 13.96875 + 6);
+}
