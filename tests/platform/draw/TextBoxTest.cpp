@@ -335,3 +335,28 @@ TEST_F(TextBoxTest, AlignmentMarginsAndIndentPlaceLines) {
   ASSERT_TRUE(box.lineMetrics(0, m));
   EXPECT_DOUBLE_EQ(m.height, 13.96875 + 6);
 }
+
+TEST_F(TextBoxTest, HtmlTextReadBackGivesTheSameTextAndFormats) {
+  TextBox first;
+  first.setHtmlText(
+      "<p align='center'><font face='Arial' size='20' color='#112233'>Titre <b>gras</b></font></p>"
+      "<p><i>pench&#233;</i> &amp; <u><a href='event:x' target='_self'>lien</a></u></p>"
+      "<textformat leftmargin='8' leading='3'><p>marge</p></textformat>");
+  TextBox second;
+  second.setHtmlText(first.htmlText());
+  EXPECT_EQ(second.text(), first.text());
+  EXPECT_EQ(second.htmlText(), first.htmlText());
+  for (long i = 0; i < static_cast<long>(first.length()); ++i) {
+    auto a = first.getTextFormat(i), b = second.getTextFormat(i);
+    EXPECT_EQ(a->font, b->font) << i;
+    EXPECT_EQ(a->size, b->size) << i;
+    EXPECT_EQ(a->color, b->color) << i;
+    EXPECT_EQ(a->bold, b->bold) << i;
+    EXPECT_EQ(a->italic, b->italic) << i;
+    EXPECT_EQ(a->underline, b->underline) << i;
+    EXPECT_EQ(a->url, b->url) << i;
+    EXPECT_EQ(a->align, b->align) << i;
+    EXPECT_EQ(a->leftMargin, b->leftMargin) << i;
+    EXPECT_EQ(a->leading, b->leading) << i;
+  }
+}
