@@ -156,7 +156,9 @@ void MovieClip::placeInstance(int index, int frame) {
   std::shared_ptr<DisplayObject> child;
   if (inst.create) guardedCall("timeline instance", [&] { child = inst.create(); });
   if (!child) {
+    // Noted as placed, so that the failure is reported once per span.
     report("timeline instance " + inst.name + " could not be made");
+    placed_.push_back(Placed{index, {}, nullptr, 0});
     return;
   }
   if (!inst.name.empty()) child->setName(inst.name);
@@ -189,12 +191,12 @@ void MovieClip::enterFrame(int frame, bool fresh) {
     std::vector<Placed> staying;
     std::vector<std::shared_ptr<DisplayObject>> leaving;
     for (const auto& p : placed_) {
-      auto c = p.child.lock();
-      if (!c) continue;
-      if (instances[static_cast<std::size_t>(p.instance)].spans(frame))
+      // An entry stays while its span goes on, even when the program took the child away.
+      if (instances[static_cast<std::size_t>(p.instance)].spans(frame)) {
         staying.push_back(p);
-      else if (c->parent() == this)
-        leaving.push_back(c);
+        continue;
+      }
+      if (auto c = p.child.lock(); c && c->parent() == this) leaving.push_back(c);
     }
     placed_ = staying;
     for (const auto& c : leaving)

@@ -26,7 +26,7 @@ class Sprite : public DisplayObjectContainer {
   void setUseHandCursor(bool v) noexcept { useHandCursor_ = v; }
   // Another sprite whose shape takes the pointer for this one (its own children's
   // shapes then no longer count for it).
-  std::shared_ptr<Sprite> hitArea() const { return hitArea_.lock(); }
+  const std::shared_ptr<Sprite>& hitArea() const noexcept { return hitArea_; }
   void setHitArea(const std::shared_ptr<Sprite>& area) { hitArea_ = area; }
 
   // The sprite follows the pointer from now on (the stage moves it at each pointer
@@ -48,7 +48,7 @@ class Sprite : public DisplayObjectContainer {
   std::shared_ptr<Graphics> graphics_;
   bool buttonMode_ = false;
   bool useHandCursor_ = true;
-  std::weak_ptr<Sprite> hitArea_;
+  std::shared_ptr<Sprite> hitArea_;
   std::weak_ptr<DisplayObject> dropTarget_;
 };
 

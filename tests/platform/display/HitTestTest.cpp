@@ -88,3 +88,15 @@ TEST_F(HitTestTest, TopmostTargetRespectsTheRules) {
   EXPECT_TRUE(button->hitTestObject(*root));
   EXPECT_FALSE(disc->hitTestObject(*group));
 }
+
+TEST_F(HitTestTest, AHitAreaOffTheListIsKeptAndUsed) {
+  auto hot = sprite("hot");
+  stage().addChild(hot);
+  {
+    auto area = filled("area", 0, 0, 40, 40);
+    hot->setHitArea(area);
+  }
+  auto t = InputManager::of(rt()).targetAt(20, 20);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->name(), "hot");
+}

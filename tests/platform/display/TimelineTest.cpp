@@ -140,3 +140,34 @@ TEST_F(TimelineTest, FrameScriptsRunOnEntryAndFailuresAreTraced) {
   EXPECT_EQ(labels.get(1).get("name").toText(), "middle");
   EXPECT_EQ(labels.get(1).get("frame").toNumber(), 5);
 }
+
+TEST_F(TimelineTest, KeyframesMoveUntouchedChildrenAndRemovedChildrenStayGone) {
+  auto t = std::make_shared<Timeline>(4);
+  for (const char* name : {"free", "moved", "taken"}) {
+    TimelineInstance i;
+    i.name = name;
+    i.create = [] { return std::static_pointer_cast<DisplayObject>(box(0, 0, 5, 5)); };
+    i.firstFrame = 1;
+    i.lastFrame = 4;
+    i.keyframes[1].matrix = Matrix::translation(0, 0);
+    i.keyframes[3].matrix = Matrix::translation(30, 0);
+    t->addInstance(i);
+  }
+  auto mc = MovieClip::create(t);
+  auto moved = mc->getChildByName("moved");
+  moved->setY(7);
+  mc->removeChild(mc->getChildByName("taken"));
+  mc->gotoAndStop(Value(3));
+  EXPECT_EQ(mc->getChildByName("free")->x(), 30);
+  EXPECT_EQ(moved->x(), 0);
+  EXPECT_EQ(moved->y(), 7);
+  EXPECT_EQ(mc->getChildByName("taken"), nullptr);
+  // Leaving the whole span and coming back brings every one back authored.
+  auto again = MovieClip::create(t);
+  EXPECT_EQ(again->numChildren(), 3);
+  // Timeline children stack below what the program added.
+  auto own = sprite("own");
+  again->addChild(own);
+  again->gotoAndStop(Value(2));
+  EXPECT_EQ(again->getChildAt(3), own);
+}
