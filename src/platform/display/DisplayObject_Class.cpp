@@ -3,6 +3,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/GeomObjects.h"
+#include "platform/display/Loader.h"
 #include "platform/display/Stage.h"
 #include "platform/value/List.h"
 #include "platform/value/ScriptError.h"
@@ -85,6 +86,13 @@ const ClassInfo& DisplayObject::staticClassInfo() {
     info.prop<D>(
         "filters", [](D& d) { return d.filters().isNothing() ? Value(makeList()) : d.filters(); },
         [](D& d, const Value& v) { d.setFilters(v); });
+    // Loaded content (and everything in it) reports its loader's information.
+    info.prop<D>("loaderInfo", [](D& d) {
+      for (DisplayObject* p = &d; p; p = p->parent())
+        if (auto* l = dynamic_cast<Loader*>(p->parent()); l && l->content().get() == p)
+          return Value(l->contentLoaderInfo());
+      return Value::null();
+    });
     info.prop<D>("mouseX", [](D& d) { return pointerIn(d).x; });
     info.prop<D>("mouseY", [](D& d) { return pointerIn(d).y; });
     info.prop<D>(

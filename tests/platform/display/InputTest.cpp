@@ -250,3 +250,17 @@ TEST_F(InputTest, ListenerFailureIsTracedAndInputGoesOn) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Uncaught TypeError"), std::string::npos);
 }
+
+TEST_F(InputTest, WheelGoesUnderThePointerWithItsDelta) {
+  auto a = pad("a", 0, 0, 100, 100);
+  stage().addChild(a);
+  std::vector<int> deltas;
+  stage().addEventListener(events::kMouseWheel, Value(Function::make1([&](const Value& ev) {
+                             auto* e = ev.ptr<MouseEvent>();
+                             EXPECT_EQ(e->target(), a);
+                             deltas.push_back(e->delta);
+                           })));
+  input().wheel(50, 50, 3);
+  input().wheel(50, 50, -1);
+  EXPECT_EQ(deltas, (std::vector<int>{3, -1}));
+}

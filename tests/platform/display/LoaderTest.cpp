@@ -170,6 +170,8 @@ TEST_F(LoaderTest, LoadBytesDecodesOnALaterTurnAndDecodersCanBeAdded) {
   auto child = sprite("inside");
   static_cast<MovieClip&>(*loader->content()).addChild(child);
   EXPECT_EQ(child->root(), loader->content().get());
+  EXPECT_EQ(child->get("loaderInfo").as<LoaderInfo>(), loader->contentLoaderInfo());
+  EXPECT_TRUE(loader->get("loaderInfo").isNull());
   // A second load before the first ends: only the second arrives.
   loader->loadBytes(pngBytes(1, 1));
   loader->loadBytes("MOVIE 2");
