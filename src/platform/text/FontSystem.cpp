@@ -37,3 +37,11 @@ PangoFontDescription* FontSystem::describe(const CharFormat& f) {
 }
 
 }  // namespace platform
+
+// Fontconfig keeps its font caches for the life of the process and frees them only
+// through a teardown that cairo and pango may still be using at exit: for the leak
+// checker of sanitizer builds, those blocks are not the program's leaks. Defined here so
+// that every program that lays text out carries it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
