@@ -29,10 +29,13 @@ PangoContext* FontSystem::context() {
 
 PangoFontDescription* FontSystem::describe(const CharFormat& f) {
   PangoFontDescription* d = pango_font_description_new();
-  pango_font_description_set_family(d, FontTable::family(f.font));
+  const FontTable::Face face = FontTable::face(f.font);
+  pango_font_description_set_family(d, face.family);
   pango_font_description_set_absolute_size(d, (f.size > 0 ? f.size : 12) * PANGO_SCALE);
-  pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(d,
+                                    f.bold || face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(
+      d, f.italic || face.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return d;
 }
 

@@ -75,11 +75,39 @@ const char* FontTable::family(std::string_view fontName) {
     std::size_t comma = fontName.find(',', start);
     if (comma == std::string_view::npos) comma = fontName.size();
     const std::string name = normalise(fontName.substr(start, comma - start));
-    for (const auto& [key, fam] : kTable)
+    // The whole name, else the longest name of the table that begins it ("Minion Pro
+    // Italic", "Arial-BoldMT").
+    const char* found = nullptr;
+    std::size_t best = 0;
+    for (const auto& [key, fam] : kTable) {
       if (key == name) return fam;
+      if (key.size() > best && name.size() > key.size() && name.compare(0, key.size(), key) == 0 &&
+          (name[key.size()] == ' ' || name[key.size()] == '-')) {
+        found = fam;
+        best = key.size();
+      }
+    }
+    if (found) return found;
     start = comma + 1;
   }
   return kSans;
+}
+
+FontTable::Face FontTable::face(std::string_view fontName) {
+  Face f;
+  f.family = family(fontName);
+  const std::string n = normalise(fontName);
+  auto has = [&](const char* word) { return n.find(word) != std::string::npos; };
+  f.bold = has("bold") || has("black") || has("heavy");
+  f.italic = has("italic") || has("oblique");
+  // A name outside the table still says which kind of face it is.
+  if (f.family == kSans && !has("sans")) {
+    if (has("mono") || has("courier") || has("typewriter"))
+      f.family = kMono;
+    else if (has("serif") || has("times") || has("roman"))
+      f.family = kSerif;
+  }
+  return f;
 }
 
 }  // namespace platform
