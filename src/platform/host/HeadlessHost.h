@@ -64,7 +64,7 @@ class HeadlessHost {
 
   // Runs n frames on the virtual clock with the scripted input and snapshots.
   void run(int frames);
-  // The stage as it looks now.
+  // The stage as it looks now, in the host's own bitmap (drawn again at the next call).
   std::shared_ptr<BitmapData> render();
   // Renders now and writes a PNG; false (with a trace) when it cannot be written.
   bool writeSnapshot(const std::filesystem::path& file);

@@ -409,3 +409,31 @@ TEST_F(RenderTest, VectorFillsStrokesAndTheLayerBlend) {
           << target->getPixel32(p.x, p.y) << " not " << p.argb;
   }
 }
+
+TEST_F(RenderTest, ScrolledTextShowsTheLinesFromScrollV) {
+  auto make = [](const char* text, int scrollV) {
+    auto t = std::make_shared<TextField>();
+    TextFormat f;
+    f.font = "Arial";
+    f.size = 14;
+    t->box().setDefaultTextFormat(f);
+    t->box().setMultiline(true);
+    t->box().setWidth(60);
+    t->box().setHeight(22);
+    t->setText(text);
+    t->box().setScrollV(scrollV);
+    auto b = BitmapData::create(60, 22, false, 0xFFFFFF);
+    b->draw(*t, Matrix{});
+    return b;
+  };
+  auto scrolled = make("AAA\rBBB\rCCC", 2), direct = make("BBB\rCCC", 1),
+       first = make("AAA\rBBB\rCCC", 1);
+  int same = 0, differ = 0;
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 60; ++x) {
+      same += scrolled->getPixel32(x, y) == direct->getPixel32(x, y);
+      differ += scrolled->getPixel32(x, y) != first->getPixel32(x, y);
+    }
+  EXPECT_EQ(same, 60 * 22);
+  EXPECT_GT(differ, 20);
+}
