@@ -104,7 +104,7 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
   if (!(r.width >= 0) || !(r.height >= 0)) return false;
   const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
   const double w = std::ceil(r.x + r.width) + 1 - x0, h = std::ceil(r.y + r.height) + 1 - y0;
-  if (w * h > RenderCache::kMaxPixels || w <= 0 || h <= 0) return false;
+  if (w <= 0 || h <= 0 || !cache_->hasRoom(owner, static_cast<long>(w * h))) return false;
   const RenderCache::Key key{owner, version, look,          at.a,         at.b,
                              at.c,  at.d,    at.tx - baseX, at.ty - baseY};
   cairo_surface_t* surface = cache_->find(key, alive);

@@ -5,7 +5,24 @@
 namespace platform {
 
 RenderCache::~RenderCache() {
-  for (auto& [owner, e] : entries_) cairo_surface_destroy(e.surface);
+  for (auto& [owner, e] : entries_) drop(e);
+}
+
+long RenderCache::pixelsOf(cairo_surface_t* s) {
+  return s ? static_cast<long>(cairo_image_surface_get_width(s)) * cairo_image_surface_get_height(s)
+           : 0;
+}
+
+void RenderCache::drop(Entry& e) {
+  pixels_ -= pixelsOf(e.surface);
+  cairo_surface_destroy(e.surface);
+  e.surface = nullptr;
+}
+
+bool RenderCache::hasRoom(const void* owner, long pixels) const {
+  auto it = entries_.find(owner);
+  const long replaced = it == entries_.end() ? 0 : pixelsOf(it->second.surface);
+  return pixels <= kMaxPixels && pixels_ - replaced + pixels <= kBudget;
 }
 
 cairo_surface_t* RenderCache::find(const Key& key, const std::weak_ptr<const void>& alive) {
@@ -36,13 +53,14 @@ bool RenderCache::changesOften(const Key& key) {
 void RenderCache::store(const Key& key, std::weak_ptr<const void> alive, cairo_surface_t* surface) {
   Entry& e = entries_[key.owner];
   if (e.surface) {
-    cairo_surface_destroy(e.surface);
+    drop(e);
     e.remakes = e.madeAt + 1 >= frame_ ? e.remakes + 1 : 1;
   }
   e.madeAt = frame_;
   e.key = key;
   e.alive = std::move(alive);
   e.surface = surface;
+  pixels_ += pixelsOf(surface);
   e.usedAt = frame_;
 }
 
@@ -50,7 +68,7 @@ void RenderCache::endFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.usedAt > 3 || it->second.alive.expired()) {
-      cairo_surface_destroy(it->second.surface);
+      drop(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

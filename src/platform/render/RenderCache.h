@@ -39,8 +39,13 @@ class RenderCache {
   void endFrame();
   std::size_t size() const noexcept { return entries_.size(); }
 
-  // Pictures larger than this many pixels are not kept.
+  // Pictures larger than this many pixels are not kept, nor more than kBudget pixels in all.
   static constexpr long kMaxPixels = 1024 * 1024;
+  static constexpr long kBudget = 16 * 1024 * 1024;
+  // Whether a new picture of that many pixels may be kept for the owner (whose own
+  // picture would be replaced).
+  bool hasRoom(const void* owner, long pixels) const;
+  long pixels() const noexcept { return pixels_; }
 
  private:
   struct Entry {
@@ -52,8 +57,12 @@ class RenderCache {
     std::uint64_t madeAt = 0;
     int remakes = 0;  // pictures made on consecutive frames
   };
+  static long pixelsOf(cairo_surface_t* s);
+  void drop(Entry& e);
+
   std::unordered_map<const void*, Entry> entries_;
   std::uint64_t frame_ = 0;
+  long pixels_ = 0;
 };
 
 }  // namespace platform
