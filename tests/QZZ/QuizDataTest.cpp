@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QuizData.h"
 #include "platform/xml/XmlParser.h"
 #include "support/TestRuntime.h"
@@ -56,6 +57,8 @@ TEST_F(QuizDataTest, SampleQuizReadsItsTextsTypesAndPictures) {
   EXPECT_EQ(d.gListeTypeQR, (std::vector<std::string>{"TT", "IT", "II", "TI", "TT"}));
   EXPECT_EQ(d.indiceText(1), "Levez les yeux vers les tours.");
   EXPECT_FALSE(d.hasExplication(3));
+  EXPECT_EQ(qzz::CapsuleAlgo::getPosXml(*d.gListeQuestion[0], "image"), 2);
+  EXPECT_EQ(qzz::CapsuleAlgo::getPosXml(*d.gListeQuestion[0], "absent"), -1);
   struct Case {
     int q;
     std::vector<std::string> pictures;  // sorted: the answers' order is random

@@ -199,3 +199,15 @@ TEST_F(QuizFailureTest, DefaultShowAlertOnlyTracesSoThePlayStopsAtTheNextHint) {
   EXPECT_EQ(engine().gPhase, "initQUIZ");
   EXPECT_FALSE(engine().questionActive());
 }
+
+TEST_F(QuizFailureTest, AnEntryTheRecordLacksIsTracedAndSkipped) {
+  writeQuiz(textQuiz(4, 3, true));
+  auto record = hostRecord();
+  record->erase("gameAlert");
+  startQuiz(Value(record));
+  traces();
+  drain();
+  EXPECT_EQ(traces(), Lines{"QUIZ : no gameAlert in the module callback record"});
+  EXPECT_EQ(engine().gPhase, "initQUIZ");
+  EXPECT_EQ(text("textQuestion"), "1/3");
+}

@@ -6,6 +6,7 @@
 #include "QZZ/com/pelorin/engine/errors/GameEngineError.h"
 #include "QZZ/com/pelorin/engine/init/commands/AbstractCommand.h"
 #include "QZZ/com/pelorin/tools/GlobalesFunctions.h"
+#include "platform/display/Shape.h"
 #include "support/TestRuntime.h"
 
 using qzz::GlobalesFunctions;
@@ -101,6 +102,34 @@ TEST_F(SupportFunctionsTest, RandomOrdersAreUniform) {
     EXPECT_GE(r, 3);
     EXPECT_LE(r, 5);
   }
+}
+
+TEST_F(SupportFunctionsTest, DisplayHelpers) {
+  auto surface = GlobalesFunctions::createRectangle(
+      platform::Value(platform::makeRecord({{"color", 0xFF0000}, {"w", 40}, {"h", 30}})));
+  EXPECT_FALSE(surface->visible());
+  EXPECT_EQ(surface->width(), 40);
+  EXPECT_EQ(surface->height(), 30);
+  EXPECT_EQ(GlobalesFunctions::createRectangle(platform::Value())->width(), 800);
+
+  auto make = [](const char* name) {
+    auto s = std::make_shared<platform::Sprite>();
+    s->setName(name);
+    return s;
+  };
+  auto outer = make("outer"), a = make("a"), b = make("b"), deep = make("deep");
+  outer->addChild(a);
+  outer->addChild(b);
+  b->addChild(deep);
+  EXPECT_EQ(GlobalesFunctions::parentsByPoints(*deep), "outer.b.deep");
+  EXPECT_EQ(GlobalesFunctions::getChildByNameRecursive(*outer, "deep"), deep);
+  EXPECT_EQ(GlobalesFunctions::getChildByNameRecursive(*outer, "a"), a);
+  EXPECT_FALSE(GlobalesFunctions::getChildByNameRecursive(*outer, "none"));
+  // A leaf before the container that holds the name ends the search.
+  auto leafFirst = make("leafFirst");
+  leafFirst->addChild(std::make_shared<platform::Shape>());
+  leafFirst->addChild(outer);
+  EXPECT_FALSE(GlobalesFunctions::getChildByNameRecursive(*leafFirst, "deep"));
 }
 
 TEST_F(SupportFunctionsTest, ErrorAndAbstractCommand) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Sprite.h"
 #include "platform/value/Record.h"
 #include "platform/value/Value.h"
 
@@ -59,6 +61,16 @@ class GlobalesFunctions {
   // The folder of a path: escapes decoded, back slashes as "/", last part dropped.
   static std::string getDirectoryPathOfFile(std::string_view path);
   static int indexOfCout(const std::vector<platform::Value>& list, const platform::Value& value);
+
+  // A hidden surface filled with the rectangle {color = 0, alpha = 1, x = 0, y = 0,
+  // w = 800, h = 600}.
+  static std::shared_ptr<platform::Sprite> createRectangle(const platform::Value& options);
+  // "outer.inner.clip": the clip's name after its ancestors' (the stage left out).
+  static std::string parentsByPoints(const platform::DisplayObject& clip);
+  // The direct child of that name, else the first found in the children in order; the
+  // search gives up at the first child that is not a container.
+  static std::shared_ptr<platform::DisplayObject> getChildByNameRecursive(
+      const platform::DisplayObjectContainer& container, std::string_view name);
 
   void onframedetect() {}
 };
