@@ -1,0 +1,14 @@
+#include "platform/device/HostPage.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/device/HeadlessHostPage.h"
+
+namespace platform {
+
+HostPage& HostPage::current() {
+  Runtime& rt = Runtime::current();
+  if (HostPage* p = rt.find<HostPage>()) return *p;
+  return rt.add<HostPage>(std::make_shared<HeadlessHostPage>());
+}
+
+}  // namespace platform
