@@ -33,14 +33,15 @@ void TextField::setWidth(double w) {
   if (!(w >= 0)) return;
   const double s = std::abs(scaleX());
   box_.setWidth(s > 0 ? w / s : w);
-  refresh();
+  // Wrapped text flows again in the new width (and an automatic height follows it); the
+  // size set stays until the text or its format changes.
+  if (box_.wordWrap()) refresh();
 }
 
 void TextField::setHeight(double h) {
   if (!(h >= 0)) return;
   const double s = std::abs(scaleY());
   box_.setHeight(s > 0 ? h / s : h);
-  refresh();
 }
 
 bool TextField::contentBounds(Rect& out, bool) const {

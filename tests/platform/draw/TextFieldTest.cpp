@@ -152,3 +152,22 @@ TEST_F(TextFieldTest, TypedKeysFollowTheRulesAndSendChange) {
   t->set("type", Value("dynamic"));
   EXPECT_FALSE(t->key('X', 0));
 }
+
+TEST_F(TextFieldTest, SizeSetOnAnAutoSizedFieldStaysUntilTheTextChanges) {
+  auto t = field();
+  t->set("defaultTextFormat",
+         Value(rt().classes().create("TextFormat", {Value("Arial"), Value(12)})));
+  t->set("wordWrap", Value(true));
+  t->set("width", Value(40));
+  t->set("autoSize", Value("left"));
+  t->set("text", Value("Hello World"));
+  const double twoLines = t->height();
+  EXPECT_DOUBLE_EQ(twoLines, 2 * 13.96875 + 4);
+  t->set("height", Value(twoLines + 50));  // a page text's height: its text height + 50
+  EXPECT_DOUBLE_EQ(t->height(), twoLines + 50);
+  t->set("width", Value(200));  // wider: one line, the height follows
+  EXPECT_DOUBLE_EQ(t->height(), 13.96875 + 4);
+  t->set("height", Value(90));
+  t->set("text", Value("Hello"));
+  EXPECT_DOUBLE_EQ(t->height(), 13.96875 + 4);
+}
