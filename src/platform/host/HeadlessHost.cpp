@@ -90,6 +90,10 @@ void HeadlessHost::pointer(int frame, Point at, bool down) {
   add(frame, down ? Step::Kind::PointerDown : Step::Kind::PointerUp, at);
 }
 
+void HeadlessHost::wheel(int frame, Point at, int delta) {
+  add(frame, Step::Kind::Wheel, at, delta);
+}
+
 void HeadlessHost::type(int frame, std::string text) {
   add(frame, Step::Kind::Text, {});
   steps_.back().text = std::move(text);
@@ -144,8 +148,11 @@ void HeadlessHost::deliver(const Step& s) {
       in.typeText(s.text);
       break;
     case Step::Kind::Key:
-      in.keyDown(s.touchId);
-      in.keyUp(s.touchId);
+      in.keyDown(static_cast<unsigned>(s.touchId));
+      in.keyUp(static_cast<unsigned>(s.touchId));
+      break;
+    case Step::Kind::Wheel:
+      in.wheel(s.at.x, s.at.y, s.touchId);
       break;
     case Step::Kind::Snapshot:
       break;

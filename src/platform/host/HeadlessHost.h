@@ -53,8 +53,9 @@ class HeadlessHost {
   // Two touches around `center`, `startGap` apart on the horizontal, spread to `endGap`
   // over `steps` frames, then lifted.
   void pinch(int frame, Point center, double startGap, double endGap, int steps = 5);
-  // A mouse button pressed or released (no touch).
+  // A mouse button pressed or released (no touch); a wheel turned by `delta` lines.
   void pointer(int frame, Point at, bool down);
+  void wheel(int frame, Point at, int delta);
   // Text typed to the focused element (each character a key down and up); a key
   // pressed and released (key codes as in platform::keys).
   void type(int frame, std::string text);
@@ -82,12 +83,13 @@ class HeadlessHost {
       TouchEnd,
       Text,
       Key,
+      Wheel,
       Snapshot
     };
     int frame = 0;
     Kind kind = Kind::Snapshot;
     Point at;
-    int touchId = 0;  // the key code of a key
+    int touchId = 0;  // the key code of a key, the lines of a wheel turn
     std::string text;
     std::filesystem::path file;
     std::uint64_t order = 0;

@@ -101,6 +101,16 @@ TEST_F(HeadlessHostTest, TappingAnEventLinkAndTypingIntoAnInputField) {
   host.type(7, "ab/12-xyz");
   host.key(8, keys::kBackspace);
   host.run(9);
+  // The wheel over a field scrolls it, unless mouseWheelEnabled is off.
+  link->box().setMultiline(true);
+  link->setText("1\r2\r3\r4\r5");
+  host.wheel(10, {20, 15}, -2);
+  host.run(1);
+  EXPECT_EQ(link->box().scrollV(), 3);
+  link->box().mouseWheelEnabled = false;
+  host.wheel(11, {20, 15}, 1);
+  host.run(1);
+  EXPECT_EQ(link->box().scrollV(), 3);
   EXPECT_EQ(links, std::vector<std::string>{"2 page/2"});
   EXPECT_EQ(host.stage().focus(), input);
   EXPECT_EQ(input->text(), "AB/12");
