@@ -194,6 +194,10 @@ bool TextBox::lineRange(int line, std::size_t& begin, std::size_t& end) {
   return true;
 }
 
+std::size_t TextBox::caretIndexAtPoint(double x, double y) {
+  return layout().caretIndexAt(x, y, width_, scrollV_);
+}
+
 int TextBox::charIndexAtPoint(double x, double y) {
   return layout().charIndexAt(x, y, width_, scrollV_);
 }

@@ -76,6 +76,7 @@ class TextBox {
   // Characters of a line, its line break included; false for a line that does not exist.
   bool lineRange(int line, std::size_t& begin, std::size_t& end);
   int charIndexAtPoint(double x, double y);
+  std::size_t caretIndexAtPoint(double x, double y);
   int scrollV() const noexcept { return scrollV_; }
   void setScrollV(int v);
   int maxScrollV();

@@ -63,9 +63,9 @@ bool TextField::clickAt(double lx, double ly) {
 
 void TextField::pressAt(double lx, double ly) {
   if (!box_.isInput() && !box_.selectable()) return;
-  const int index = box_.charIndexAtPoint(lx, ly);
-  const long at = index >= 0 ? index : static_cast<long>(box_.length());
+  const long at = static_cast<long>(box_.caretIndexAtPoint(lx, ly));
   box_.setSelection(at, at);
+  caretPlaced_ = !box_.focused;
 }
 
 void TextField::wheel(int delta) {
@@ -75,8 +75,10 @@ void TextField::wheel(int delta) {
 
 void TextField::focusChanged(bool gained) {
   box_.focused = gained;
-  if (gained && box_.isInput())
+  // Focus given by the program puts the caret at the end; a press has just placed it.
+  if (gained && box_.isInput() && !caretPlaced_)
     box_.setSelection(static_cast<long>(box_.length()), static_cast<long>(box_.length()));
+  caretPlaced_ = false;
 }
 
 bool TextField::typeText(std::u32string_view typed) {

@@ -64,6 +64,7 @@ class TextField : public InteractiveObject {
 
   mutable TextBox box_;
   std::map<std::string, Value> accepted_;
+  bool caretPlaced_ = false;  // by the press that is giving the focus
 };
 
 }  // namespace platform

@@ -188,6 +188,26 @@ int TextLayout::charIndexAt(double x, double y, double boxWidth, int scrollV) co
   return -1;
 }
 
+std::size_t TextLayout::caretIndexAt(double x, double y, double boxWidth, int scrollV) const {
+  if (lines_.empty()) return 0;
+  const std::size_t first =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(1, scrollV)) - 1, lines_.size() - 1);
+  std::size_t li = first;
+  for (std::size_t i = first; i < lines_.size(); ++i)
+    if (y >= lineTop(i, scrollV)) li = i;
+  const Line& l = lines_[li];
+  const Para& p = paras_[static_cast<std::size_t>(l.paragraph)];
+  PangoLayoutLine* pl = pango_layout_get_line_readonly(p.layout, l.indexInParagraph);
+  PangoRectangle own;
+  pango_layout_line_get_extents(pl, nullptr, &own);
+  int byte = 0, trailing = 0;
+  pango_layout_line_x_to_index(pl, static_cast<int>((x - lineX(li, boxWidth)) * kScale) + own.x,
+                               &byte, &trailing);
+  const std::size_t at =
+      p.begin + static_cast<std::size_t>(charOfByte(p, byte)) + (trailing > 0 ? 1 : 0);
+  return std::clamp(at, l.begin, l.end);
+}
+
 void TextLayout::caretAt(std::size_t index, double boxWidth, int scrollV, double& x, double& top,
                          double& height) const {
   x = kGutter;

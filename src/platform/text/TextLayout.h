@@ -53,6 +53,9 @@ class TextLayout {
   double lineTop(std::size_t line, int scrollV) const;
   // The character under a point of the box, or -1 when no character is there.
   int charIndexAt(double x, double y, double boxWidth, int scrollV) const;
+  // Where a press at a point puts the caret: the nearest place between characters of
+  // the nearest line.
+  std::size_t caretIndexAt(double x, double y, double boxWidth, int scrollV) const;
   // The line holding a character index (the end of the text counts as the last line).
   std::size_t lineOf(std::size_t index) const;
   // The caret's left, top and height for a character index.

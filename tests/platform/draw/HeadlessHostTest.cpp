@@ -101,20 +101,33 @@ TEST_F(HeadlessHostTest, TappingAnEventLinkAndTypingIntoAnInputField) {
   host.type(7, "ab/12-xyz");
   host.key(8, keys::kBackspace);
   host.run(9);
-  // The wheel over a field scrolls it, unless mouseWheelEnabled is off.
-  link->box().setMultiline(true);
-  link->setText("1\r2\r3\r4\r5");
-  host.wheel(10, {20, 15}, -2);
-  host.run(1);
-  EXPECT_EQ(link->box().scrollV(), 3);
-  link->box().mouseWheelEnabled = false;
-  host.wheel(11, {20, 15}, 1);
-  host.run(1);
-  EXPECT_EQ(link->box().scrollV(), 3);
   EXPECT_EQ(links, std::vector<std::string>{"2 page/2"});
   EXPECT_EQ(host.stage().focus(), input);
   EXPECT_EQ(input->text(), "AB/12");
   EXPECT_EQ(changes, 7);
+  // A tap between two characters puts the caret there, on a focused field or not.
+  double cx, top, h;
+  input->box().layout().caretAt(2, input->box().width(), 1, cx, top, h);
+  host.tap(10, {cx + 1, 60});
+  host.type(12, "9");
+  host.run(3);
+  EXPECT_EQ(input->text(), "AB9/12");
+  host.stage().setFocus(nullptr);
+  input->box().setMaxChars(0);
+  host.tap(13, {2, 60});
+  host.type(15, "0");
+  host.run(3);
+  EXPECT_EQ(input->text(), "0AB9/12");
+  // The wheel over a field scrolls it, unless mouseWheelEnabled is off.
+  link->box().setMultiline(true);
+  link->setText("1\r2\r3\r4\r5");
+  host.wheel(16, {20, 15}, -2);
+  host.run(1);
+  EXPECT_EQ(link->box().scrollV(), 3);
+  link->box().mouseWheelEnabled = false;
+  host.wheel(17, {20, 15}, 1);
+  host.run(1);
+  EXPECT_EQ(link->box().scrollV(), 3);
 }
 
 TEST_F(HeadlessHostTest, SnapshotsAreWrittenAfterTheirFrame) {
