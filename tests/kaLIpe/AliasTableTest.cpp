@@ -218,26 +218,8 @@ const AliasField kAliasFields[] = {
     {"setClipPrototype", ""},
 };
 
-// Operations not built yet (launch elements, events, tweens, display elements, codecs,
-// evaluator, prototype installers). Remove a name from here when its operation lands.
+// Operations not built yet (tweens, display elements, evaluator, prototype installers). Remove a name from here when its operation lands.
 const std::set<std::string> kPending = {
-    // launch elements and deferred calls
-    "Launch",
-    "TotalLaunch",
-    "CountdownLaunch",
-    "InstantLaunch",
-    "WaitLaunch",
-    "TimeLaunch",
-    "AddInterval",
-    "RemoveInterval",
-    "StringOrNumber",
-    // event registry
-    "AddEvents",
-    "RemoveEvents",
-    "RefreshAllEvents",
-    "TotalRefreshAllEvents",
-    "PauseAllEvents",
-    "TotalPauseAllEvents",
     // frame tweens
     "Next",
     "MorphNumber",
@@ -294,35 +276,9 @@ const std::set<std::string> kPending = {
     // list and record walks that run launch elements
     "ForEachObject",
     "ForEachKey",
-    // codecs
-    "StringToSpecial",
-    "SpecialToString",
-    "GetToObject",
-    "ObjectToGet",
-    "ObjectToXML",
-    "ElementToArray",
-    "ElementToString",
-    "ElementToData",
-    "ElementToElement",
-    "ValueOrElement",
-    "LabelsToArray",
-    "StringToClass",
-    "ElementToClass",
-    "ArrayToObject",
-    "ObjectToArray",
-    "ObjectToOrderArray",
-    "StringToStrings",
-    "NumberInString",
-    "NumberToLetter",
-    "NumberToHexa",
-    "HexaToNumber",
-    "ColorToPercent",
-    "NumberToTime",
-    "TimeToNumber",
     // expression evaluator
     "Eval",
     // internal operations
-    "nodeNumber",
     "setStringPrototype",
     "setNumberPrototype",
     "setArrayPrototype",

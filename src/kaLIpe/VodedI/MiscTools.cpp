@@ -41,6 +41,12 @@ const platform::ClassInfo& MiscTools::staticClassInfo() {
     registerRecordOperations(t);
     registerPathOperations(t);
     registerNameOperations(t);
+    registerLaunchOperations(t);
+    registerDeferredOperations(t);
+    registerEventOperations(t);
+    registerXmlOperations(t);
+    registerCodecOperations(t);
+    registerElementOperations(t);
     return true;
   }();
   (void)built;

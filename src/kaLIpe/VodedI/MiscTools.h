@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "platform/value/Record.h"
 
 namespace kaLIpe {
+
+class EventRegistration;
 
 class MiscTools : public Vodedi {
   PLATFORM_OBJECT(MiscTools)
@@ -189,6 +192,93 @@ class MiscTools : public Vodedi {
   std::string StringToName(const Value& text, const Value& accents = false);
   std::string NameToString(const Value& text, const Value& accents = false);
 
+  // ---- Launch elements (MiscTools_Launch.cpp) ----
+  // Runs a launch element: a function, a shortcut word, a record {Fonction, Cible, Argument,
+  // Arguments, Countdown} or a list of these. Answers true when the call ran, false on any
+  // failure (traced), the call's result with the option Return, and the prepared function
+  // without calling it when `leading` is the word "GetFunction".
+  Value Launch(const Value& element, const Value& leading = Value(),
+               const Value& trailing = Value(), const Value& options = Value());
+  // Launches the element for the clip and, depth first, for every clip of its tree, each one
+  // being the element's `Cible` (or the clip's member named by the element's `Element`).
+  void TotalLaunch(const Value& clip, const Value& element, const Value& leading = Value(),
+                   const Value& trailing = Value());
+  void ShortLaunch_Trace(const Value& first = Value(), const Value& second = Value());
+  void ShortLaunch_Modifie(const Value& first = Value(), const Value& second = Value());
+  void ShortLaunch_Calcul(const Value& first = Value(), const Value& second = Value());
+  // A word of ValueToLaunchList as its launch element aimed at `element`; functions, lists,
+  // records and empty values unchanged; nothing for an unknown word (traced).
+  Value ValueToLaunch(const Value& value, const Value& element = Value::null());
+  // Numeric texts to numbers; records and lists converted in place.
+  Value StringOrNumber(const Value& value);
+
+  // ---- Deferred calls (MiscTools_Deferred.cpp) ----
+  void CountdownLaunch(const Value& element, const Value& frames = 1, const Value& stack = "");
+  void InstantLaunch(const Value& element, const Value& frames = 10);
+  void WaitLaunch(const Value& element, const Value& path, const Value& value = "*Exist*",
+                  const Value& options = Value());
+  Value TimeLaunch(const Value& element, const Value& delay = 1000);
+  Value AddInterval(const Value& name, const Value& element, const Value& period = 25,
+                    const Value& link = Value());
+  void RemoveInterval(const Value& name);
+
+  // ---- Event registry (MiscTools_Events.cpp) ----
+  // Registers a named listener under a toolkit event word; true when the word was found and
+  // the target exists (for a list: when every member was registered).
+  bool AddEvents(const Value& target, const Value& function = Value(),
+                 const Value& type = "ENTER_FRAME", const Value& name = "",
+                 const Value& launch = false, const Value& options = Value());
+  // Removes registrations by name (true or false), by function or type (the number removed),
+  // or for each member of a list (the number of members that removed something).
+  Value RemoveEvents(const Value& target, const Value& function = Value(),
+                     const Value& type = Value(), const Value& name = "",
+                     const Value& protection = true, const Value& options = Value());
+  double RefreshAllEvents(const Value& protection = true);
+  void TotalRefreshAllEvents(const Value& list = Value());
+  void PauseAllEvents(const Value& target, const Value& state = "Switch");
+  void TotalPauseAllEvents(const Value& clip, const Value& levels = 0);
+
+  // ---- The XML object (MiscTools_Xml.cpp) ----
+  // The XML object of an element, or of XML text. Malformed text raises the parser's failure
+  // as a script error, unless `parseError` is given: it then receives the parser's report and
+  // the answer is null.
+  Value XMLToObject(const Value& source, const Value& target = "",
+                    std::string* parseError = nullptr);
+  Value XMLToArray(const Value& source, std::string* parseError = nullptr);
+  double NodeNumber(const Value& node);
+  std::string ObjectToXML(const Value& record, const Value& name = "XML");
+
+  // ---- Codecs (MiscTools_Codecs.cpp) ----
+  std::string StringToSpecial(const Value& text);
+  std::string SpecialToString(const Value& text);
+  RecordPtr GetToObject(const Value& text, const Value& pairSeparator = "&",
+                        const Value& valueSeparator = "=", const Value& unescape = false);
+  std::string ObjectToGet(const Value& record, const Value& pairSeparator = "&",
+                          const Value& valueSeparator = "=", const Value& escape = false);
+  Value ArrayToObject(const Value& list, const Value& target = Value());
+  ListPtr ObjectToArray(const Value& record, const Value& key = "Numero");
+  ListPtr ObjectToOrderArray(const Value& record, const Value& choice = "Taille");
+  ListPtr StringToStrings(const Value& text);
+  double NumberInString(const Value& text, const Value& fromEnd = true);
+  Value NumberToLetter(const Value& value, const Value& digits = Value());
+  std::string NumberToHexa(const Value& number);
+  double HexaToNumber(const Value& digit);
+  double ColorToPercent(const Value& text);
+  RecordPtr NumberToTime(const Value& seconds);
+  double TimeToNumber(const Value& seconds, const Value& minutes = 0, const Value& hours = 0);
+
+  // ---- Display paths and classes (MiscTools_Elements.cpp) ----
+  Value ElementToArray(const Value& object, const Value& root = Value::null());
+  Value ElementToString(const Value& object, const Value& root = Value::null());
+  std::string ElementToData(const Value& object, const Value& names = Value::null(),
+                            const Value& pairSeparator = "&", const Value& valueSeparator = "=");
+  Value ElementToElement(const Value& value);
+  Value ValueOrElement(const Value& value, const Value& name = "");
+  ListPtr LabelsToArray(const Value& clip, const Value& field = "name",
+                        const Value& nameCase = false);
+  Value StringToClass(const Value& name, const Value& warn = true);
+  Value ElementToClass(const Value& object, const Value& warn = true);
+
   // ---- Fields ----
   WeakValue StageLink;
   WeakValue RootLink;
@@ -220,6 +310,13 @@ class MiscTools : public Vodedi {
   ListPtr HexadecimalList;
   RecordPtr ConversionNameList;
   RecordPtr ConversionNameAccentList;
+  // Launch words of the frame tween and ForEachChild: word to launch element.
+  RecordPtr ValueToLaunchList = valueToLaunchTable();
+  // The toolkit's event words: key to the runtime's event name, key to its aliases.
+  RecordPtr EventList = eventKeyTable();
+  RecordPtr EventNameList = eventAliasTable();
+  // The symbol codec's table {Back: characters, Next: symbol texts}.
+  RecordPtr ConversionSpecialList = specialCodecTable();
 
  protected:
   double TraceNumber = 0;
@@ -241,12 +338,58 @@ class MiscTools : public Vodedi {
   static void registerRecordOperations(Table& t);
   static void registerPathOperations(Table& t);
   static void registerNameOperations(Table& t);
+  static void registerLaunchOperations(Table& t);
+  static void registerDeferredOperations(Table& t);
+  static void registerEventOperations(Table& t);
+  static RecordPtr valueToLaunchTable();
+  static RecordPtr eventKeyTable();
+  static RecordPtr eventAliasTable();
+  static void registerXmlOperations(Table& t);
+  static void registerCodecOperations(Table& t);
+  static void registerElementOperations(Table& t);
+  static RecordPtr specialCodecTable();
   // The name codec's table {Back: characters, Next: tokens}.
   static RecordPtr nameCodecTable(bool accents);
   // The 75 symbols of the alphabetical collation, in order.
   static ListPtr alphabetFullTable();
   // Whether the first text comes first in the collation (ties go to the first).
   static bool comesFirstAlphabetically(const std::string& first, const std::string& second);
+
+  // A launch element made ready to call: the function and its own arguments.
+  struct PreparedLaunch {
+    Value function;
+    std::vector<Value> arguments;
+  };
+  bool prepareLaunch(const Value& element, bool comment, PreparedLaunch& out);
+  void traceLaunchFailure(const Value& element, const Value& function);
+  void totalLaunchOne(const Value& clip, const RecordPtr& element, const Value& leading,
+                      const Value& trailing);
+
+  // Deferred call internals: a run named `name` on a carrier clip.
+  bool runIsActive(TimelineClip& carrier, const std::string& name);
+  // The run's name for a stack text (false: the call changed an active run and ends there).
+  bool stackedRun(TimelineClip& carrier, const Value& stack, double frames,
+                  std::string_view suffix, std::string& name);
+  void startRun(const std::shared_ptr<TimelineClip>& carrier, const std::string& name,
+                std::function<void()> step);
+  void endRun(TimelineClip& carrier, const std::string& name);
+  void stopInterval(const std::string& name, double id);
+
+  // Event registry internals.
+  struct EventCall;
+  bool addOneEvent(EventCall& call);
+  bool registerListener(EventCall& call, const std::string& runtimeType);
+  Value holderFor(const Value& target, const RecordPtr& options);
+  static RecordPtr eventsObjectOf(const Value& holder, bool create);
+  std::optional<std::string> resolveEventWord(const Value& word, const char* operation,
+                                              bool report);
+  bool removeEventByName(const Value& holder, const std::string& name, const Value& dispatcher,
+                         bool report);
+  void detachRegistration(const Value& holder, platform::Record& events,
+                          const std::shared_ptr<EventRegistration>& reg,
+                          const Value& dispatcher);
+  Value removeEventsOnce(const Value& target, const Value& function, const Value& type,
+                         const Value& name, bool protection, const RecordPtr& options);
 
   // Writes one trace to one destination (see Trace).
   void traceTo(const Value& text, const Value& destination);

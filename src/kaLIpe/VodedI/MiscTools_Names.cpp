@@ -1,5 +1,7 @@
 // The name codec: punctuation, blanks, line breaks and, on request, accented letters to
 // readable tokens and back.
+#include <algorithm>
+
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 
@@ -59,11 +61,31 @@ std::string MiscTools::StringToName(const Value& text, const Value& accents) {
 }
 
 std::string MiscTools::NameToString(const Value& text, const Value& accents) {
-  Value s(textOf(text));
-  if (accents.toBool())
-    s = CharacterConversion(s, ConversionNameAccentList->at("Next"),
-                            ConversionNameAccentList->at("Back"));
-  return CharacterConversion(s, ConversionNameList->at("Next"), ConversionNameList->at("Back"));
+  // One pass, left to right: a token is read where it starts, so the letters between two
+  // tokens never make a token of their own ("?ET?" gives back "?ET?", not "__INTER&INTER__").
+  std::vector<std::pair<std::string, std::string>> tokens;
+  auto take = [&](const RecordPtr& table) {
+    const auto back = itemsOf(table->at("Back"));
+    const auto next = itemsOf(table->at("Next"));
+    for (std::size_t i = 0; i < back.size() && i < next.size(); ++i)
+      if (!textOf(next[i]).empty()) tokens.emplace_back(textOf(next[i]), textOf(back[i]));
+  };
+  if (accents.toBool()) take(ConversionNameAccentList);
+  take(ConversionNameList);
+  const std::string s = textOf(text);
+  std::string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto token = std::find_if(tokens.begin(), tokens.end(), [&](const auto& t) {
+      return s.compare(i, t.first.size(), t.first) == 0;
+    });
+    if (token == tokens.end()) {
+      out += s[i++];
+      continue;
+    }
+    out += token->second;
+    i += token->first.size();
+  }
+  return out;
 }
 
 }  // namespace kaLIpe
