@@ -1,5 +1,6 @@
 #include "LinkedToolkitTest.h"
 
+#include "platform/core/Event.h"
 #include "platform/value/ScriptError.h"
 
 namespace kaLIpe_test {
@@ -12,7 +13,10 @@ Value CallLog::fn(const std::string& name, int minArgs, int maxArgs, Value answe
   return Value(platform::Function::make(
       [calls, name, answer](const Args& a) {
         std::string line = name + "(";
-        for (std::size_t i = 0; i < a.size(); ++i) line += (i ? ", " : "") + describe(a[i]);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          auto* event = a[i].ptr<platform::Event>();
+          line += (i ? ", " : "") + (event ? "Event(" + event->type() + ")" : describe(a[i]));
+        }
         calls->push_back(line + ")");
         return answer;
       },

@@ -244,8 +244,8 @@ MiscTools::ListPtr MiscTools::ObjectToOrderArray(const Value& record, const Valu
   for (const std::string& k : keysOf(record))
     if (readMember(record, k).toBool()) keys->push(Value(k));
   auto out = std::make_shared<List>();
-  for (const Value& k : OrderArray(Value(keys), choice)->items())
-    out->push(readMember(record, textOf(k)));
+  const ListPtr ordered = OrderArray(Value(keys), choice);
+  for (const Value& k : ordered->items()) out->push(readMember(record, textOf(k)));
   return out;
 }
 

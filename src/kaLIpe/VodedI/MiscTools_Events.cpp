@@ -120,8 +120,8 @@ void MiscTools::registerEventOperations(Table& t) {
   fields::object<MiscTools>(t.info(), "EventNameList", &MiscTools::EventNameList);
   t.add("AddEvents", 1, 6, [](MiscTools& m, const Args& a) {
     static const Value frame("ENTER_FRAME"), noName(""), direct(false);
-    return m.AddEvents(arg(a, 0), arg(a, 1), opt(a, 2, frame), opt(a, 3, noName),
-                       opt(a, 4, direct), arg(a, 5));
+    return m.AddEvents(arg(a, 0), arg(a, 1), opt(a, 2, frame), opt(a, 3, noName), opt(a, 4, direct),
+                       arg(a, 5));
   });
   t.add("RemoveEvents", 1, 6, [](MiscTools& m, const Args& a) {
     static const Value noName(""), protectedOnes(true);
@@ -363,9 +363,16 @@ void MiscTools::detachRegistration(const Value& holder, Record& events,
   // A registration made with its own dispatcher is detached from it, whatever the call says.
   Value from = reg->options->at("target");
   if (from.isNothing()) from = dispatcher.isNothing() ? holder : dispatcher;
-  listen(from, reg->type, reg->listener, false);
-  if (registrationAt(*StockEvent, reg->stockName) == reg) StockEvent->erase(reg->stockName);
   if (registrationAt(events, reg->name) == reg) events.erase(reg->name);
+  if (registrationAt(*StockEvent, reg->stockName) == reg) StockEvent->erase(reg->stockName);
+  // One function given under two names listens once: it stays while another one holds it.
+  for (const std::string& key : events.keys()) {
+    auto other = registrationAt(events, key);
+    if (other && other->listener.object() == reg->listener.object() && other->type == reg->type &&
+        other->dispatcher().object() == from.object())
+      return;
+  }
+  listen(from, reg->type, reg->listener, false);
 }
 
 bool MiscTools::removeEventByName(const Value& holder, const std::string& name,

@@ -42,7 +42,10 @@ void putParameters(Record& out, const XmlNode& element) {
   auto attributes = element.attributeNodes();
   if (attributes.empty()) return;
   auto parameters = std::make_shared<Record>();
-  for (auto& a : attributes) parameters->put(a->name(), Value(std::move(a)));
+  for (auto& a : attributes) {
+    const std::string_view name = a->name();
+    parameters->put(name, Value(std::move(a)));
+  }
   out.put("Parametres", Value(std::move(parameters)));
 }
 

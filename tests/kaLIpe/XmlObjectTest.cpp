@@ -1,0 +1,119 @@
+// The XML object and the XML list made of documents, and records written back as XML.
+#include "ToolkitTest.h"
+#include "platform/value/ScriptError.h"
+#include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlParser.h"
+
+using namespace kaLIpe_test;
+using platform::makeList;
+using platform::makeRecord;
+using platform::Value;
+
+class XmlObjectTest : public ToolkitTest {
+ protected:
+  std::string object(const std::string& xml) { return describe(misc->XMLToObject(xml)); }
+};
+
+// The `name` attribute keys its element and stays among its attributes (the sound archive
+// reads it as one of a noise's choices).
+TEST_F(XmlObjectTest, DocumentsAsRecords) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    const char* object;
+  };
+  const std::vector<Case> cases = {
+      {"the data file",
+       "<DATA><values quality=\"HIGH\"/><step name=\"a\">x</step><page/><page/></DATA>",
+       "{values: {Contenu: , Parametres: {quality: HIGH}}, a: {Contenu: x, Parametres: {name: a}}, "
+       "page1: {Contenu: }, "
+       "page2: {Contenu: }}"},
+      {"the root's attributes", "<R v=\"2\" w=\"\"><c>1</c></R>",
+       "{Parametres: {v: 2, w: }, c: {Contenu: 1}}"},
+      {"numbered per element and per key",
+       "<R><way id=\"1\"><step/><step/></way><way id=\"2\"><step/></way><x/></R>",
+       "{way1: {Parametres: {id: 1}, step1: {Contenu: }, step2: {Contenu: }}, way2: {Parametres: "
+       "{id: 2}, step: {Contenu: }}, x: {Contenu: }}"},
+      {"names and element names counted together", "<R><v name=\"k\">1</v><k>2</k></R>",
+       "{k1: {Contenu: 1, Parametres: {name: k}}, k2: {Contenu: 2}}"},
+      {"an empty name attribute", "<R><x name=\"\">1</x></R>",
+       "{: {Contenu: 1, Parametres: {name: }}}"},
+      {"a later key replaces an earlier one", "<R><item>1</item><item>2</item><item1>3</item1></R>",
+       "{item1: {Contenu: 3}, item2: {Contenu: 2}}"},
+      {"a child named Parametres replaces the attributes",
+       "<R a=\"1\"><Parametres>p</Parametres></R>", "{Parametres: {Contenu: p}}"},
+      {"a text with markup characters is a leaf", "<R><t>a &gt; b</t></R>",
+       "{t: {Contenu: a > b}}"},
+      {"a text among elements is keyed null", "<R>hello<b>1</b></R>",
+       "{null: {Contenu: hello}, b: {Contenu: 1}}"},
+      {"comments, instructions and blanks dropped",
+       "<?xml version=\"1.0\"?><R><!-- c --><?pi x?>\n  <a>  x y  </a>\n</R>",
+       "{a: {Contenu: x y}}"},
+      {"an empty root", "<R/>", "{}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(object(c.xml), c.object);
+  }
+}
+
+TEST_F(XmlObjectTest, LeavesKeepTheirNodesAndAttributes) {
+  const Value data = misc->XMLToObject(
+      "<DATA><values quality=\"HIGH\"/><step name=\"a\">x</step><w><t>1</t></w></DATA>");
+  const Value values = data.get("values");
+  auto node = values.get("Contenu").as<platform::XmlNode>();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->name(), "values");
+  auto quality = values.get("Parametres").get("quality").as<platform::XmlNode>();
+  ASSERT_TRUE(quality);
+  EXPECT_TRUE(quality->isAttribute());
+  EXPECT_TRUE(platform::looseEquals(Value(quality), Value("HIGH")));
+  EXPECT_EQ(call("typeOf", {data.get("a").get("Contenu")}).toText(), "String");
+  // An element with element children has no Contenu.
+  EXPECT_FALSE(data.get("w").has("Contenu"));
+  // An element of a document, and a record to fill.
+  auto target = makeRecord({{"kept", 1}});
+  EXPECT_EQ(misc->XMLToObject(Value(node->parent()), Value(target)).object(), target.get());
+  EXPECT_EQ(describe(Value(target)).substr(0, 10), "{kept: 1, ");
+  EXPECT_TRUE(call("XMLToObject", {"<a/>"}).isObject());
+}
+
+TEST_F(XmlObjectTest, MalformedTextFailsAsTheParserDoes) {
+  EXPECT_THROW(call("XMLToObject", {"<a><b></a>"}), platform::ScriptError);
+  EXPECT_THROW(call("XMLToArray", {"not xml"}), platform::ScriptError);
+  std::string error;
+  EXPECT_TRUE(misc->XMLToObject("<a><b></a>", "", &error).isNull());
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(traces().empty());
+}
+
+TEST_F(XmlObjectTest, ListsByPosition) {
+  const Value list = misc->XMLToArray("<R a=\"1\"><x>1</x><y><z>2</z><z/></y>t</R>");
+  EXPECT_EQ(describe(list), "[1, [2, ], t]");
+  EXPECT_TRUE(list.get(0).ptr<platform::XmlNode>());
+  EXPECT_TRUE(list.get(1).ptr<platform::List>());
+  auto root = platform::XmlParser::parse("<r><leaf>t</leaf><y><z/><z/></y><m>hi<b/></m></r>").root;
+  const auto children = root->children();
+  EXPECT_EQ(misc->NodeNumber(Value(children[0])), 0);
+  EXPECT_EQ(misc->NodeNumber(Value(children[1])), 2);
+  EXPECT_EQ(misc->NodeNumber(Value(children[2])), 2);
+  EXPECT_EQ(call("nodeNumber", {Value(root)}).toNumber(), 3);
+}
+
+TEST_F(XmlObjectTest, RecordsWrittenAsWellFormedXml) {
+  auto self = makeRecord({{"a", 1}});
+  self->put("self", Value(self));
+  const auto record = makeRecord({{"a", 1},
+                                  {"b", Value(makeRecord({{"c", "x<y & \"z\" 'q' >"}}))},
+                                  {"l", Value(makeList({1, "2"}))},
+                                  {"n", Value::null()},
+                                  {"r", Value(self)}});
+  const std::string xml = misc->ObjectToXML(Value(record));
+  EXPECT_EQ(xml,
+            "<XML><a>1</a><b><c>x&lt;y &amp; &quot;z&quot; &apos;q&apos; &gt;</c></b><l>1,2</l>"
+            "<r><a>1</a></r></XML>");
+  EXPECT_TRUE(platform::XmlParser::parse(xml).ok());
+  EXPECT_EQ(misc->XMLToObject(xml).get("b").get("c").get("Contenu").toText(), "x<y & \"z\" 'q' >");
+  EXPECT_EQ(call("objectToXML", {Value(makeRecord()), "Root"}).toText(), "<Root></Root>");
+  self->erase("self");
+}
