@@ -73,7 +73,7 @@ TEST_F(CodecTest, SymbolCodecRoundTripsOverEveryCharacter) {
   ASSERT_EQ(characters.size(), 127u);
   std::string all;
   for (const auto& c : characters) all += c;
-  for (const std::string text : {all, std::string("é & <b> &eacute; ok"), std::string("plain")}) {
+  for (const std::string& text : {all, std::string("é & <b> &eacute; ok"), std::string("plain")}) {
     const std::string symbols = misc->StringToSpecial(text);
     EXPECT_EQ(misc->SpecialToString(symbols), text);
   }
