@@ -143,7 +143,9 @@ void SoundProcess::frameLoop() {
       // A fade-out that ends stops its play, which may start a chain: walk a copy.
       const std::vector<Value> plays = playing->items();
       for (const Value& p : plays)
-        if (auto play = p.as<Record>(); play && plays_.count(play.get())) applyVolume(play);
+        // A paused play keeps its fade where it is.
+        if (auto play = p.as<Record>(); play && listed(play.get()) && !play->at("pause").toBool())
+          applyVolume(play);
     }
   }
   // A registry without sounds has nothing left to load once it has been filled.

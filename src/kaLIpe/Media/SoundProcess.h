@@ -130,6 +130,8 @@ class SoundProcess : public MiscTools {
   void stopListening(const RecordPtr& play);
   void clearEndTimer(const RecordPtr& play);
   PlayState& stateOf(const RecordPtr& play);
+  // The state of a listed play; null once it has left the lists.
+  PlayState* listed(const Record* play);
   void giveOperations(const RecordPtr& play);
 
   // Volume of a play (SoundProcess_Volume.cpp): one fade step and the channel volume.

@@ -87,12 +87,14 @@ Value SoundProcess::playSound(std::string group, const std::string& name, const 
   const double countdown = settings::number(settings::firstSet(opts.get(), *sound, "countdown"));
   if (countdown > 0 && !countdownServed) {
     // The delayed start is served once; a repeat that was stopped meanwhile stays stopped.
-    const bool replay = same && plays_.count(opts.get());
+    const bool replay = same && listed(opts.get());
     std::weak_ptr<SoundProcess> weak = weakSelf();
     platform::Runtime::current().loop().setTimeout(
         countdown, [weak, askedGroup, name, opts, replay] {
           auto manager = weak.lock();
-          if (!manager || (replay && !manager->plays_.count(opts.get()))) return;
+          // A repeat paused meanwhile goes on when it is resumed.
+          if (!manager || (replay && (!manager->listed(opts.get()) || opts->at("pause").toBool())))
+            return;
           manager->playSound(askedGroup, name, Value(opts), true);
         });
     return Value::null();
@@ -108,7 +110,7 @@ Value SoundProcess::playSound(std::string group, const std::string& name, const 
   if (same) {
     // A record handed back for a chain now belongs to the sound it plays.
     RecordPtr before = play->at("SoundObject").as<Record>();
-    if (before && before != sound && plays_.count(play.get())) unlist(play);
+    if (before && before != sound && listed(play.get())) unlist(play);
     play->put("SoundObject", Value(sound));
   }
   const std::string playName = play->at("name").toText();
@@ -138,9 +140,9 @@ Value SoundProcess::playSound(std::string group, const std::string& name, const 
           auto manager = weak.lock();
           auto p = weakPlay.lock();
           if (!manager || !p) return;
-          auto it = manager->plays_.find(p.get());
-          if (it == manager->plays_.end()) return;
-          it->second.endTimer = 0;
+          PlayState* state = manager->listed(p.get());
+          if (!state) return;
+          state->endTimer = 0;
           manager->endPlay(p, false, true);
         });
   }
@@ -206,26 +208,26 @@ void SoundProcess::traceNoChannel(const RecordPtr& sound) {
 // ---- the end of a play ----
 
 void SoundProcess::endPlay(const RecordPtr& play, bool forced, bool withCallbacks) {
-  auto it = plays_.find(play.get());
-  if (it == plays_.end()) return;
-  if (it->second.ending) {
+  PlayState* state = listed(play.get());
+  if (!state) return;
+  if (state->ending) {
     // A stop asked from one of its own end callbacks: the end goes on as a forced one.
-    if (forced) it->second.forcedLater = true;
+    if (forced) state->forcedLater = true;
     return;
   }
   // A stopped play ends even while paused (its channel is already silent).
   if (play->at("pause").toBool() && !forced) return;
-  it->second.ending = true;
+  state->ending = true;
   clearEndTimer(play);
   if (auto* channel = channelOf(*play);
       channel && (forced || settings::number(play->at("end")) > 0))
     channel->stop();
   if (withCallbacks) launch(play->at("fonctionLoopEnd"));
-  it = plays_.find(play.get());
-  if (it == plays_.end()) return;
-  forced = forced || it->second.forcedLater;
-  it->second.ending = false;
-  it->second.forcedLater = false;
+  state = listed(play.get());
+  if (!state) return;
+  forced = forced || state->forcedLater;
+  state->ending = false;
+  state->forcedLater = false;
 
   const Value loop = play->at("loop");
   if (!settings::isInfinite(loop) && settings::number(loop) <= 0) {
@@ -263,7 +265,7 @@ bool SoundProcess::stopPlay(const RecordPtr& play, bool withCallbacks) {
 }
 
 void SoundProcess::pausePlay(const RecordPtr& play, const Value& state) {
-  if (!plays_.count(play.get())) return;
+  if (!listed(play.get())) return;
   const bool paused = play->at("pause").toBool();
   const bool wanted = state.isText() && state.asText() == "switch" ? !paused : state.toBool();
   if (wanted == paused) return;
@@ -290,9 +292,21 @@ void SoundProcess::pausePlay(const RecordPtr& play, const Value& state) {
 // ---- bookkeeping ----
 
 SoundProcess::PlayState& SoundProcess::stateOf(const RecordPtr& play) {
+  if (PlayState* state = listed(play.get())) return *state;
   PlayState& state = plays_[play.get()];
   state.record = play;
   return state;
+}
+
+SoundProcess::PlayState* SoundProcess::listed(const Record* play) {
+  auto it = plays_.find(play);
+  if (it == plays_.end()) return nullptr;
+  // An entry whose record has gone is stale, even if another record took its address.
+  if (it->second.record.lock().get() != play) {
+    plays_.erase(it);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 void SoundProcess::unlist(const RecordPtr& play) {
@@ -314,19 +328,19 @@ void SoundProcess::unlist(const RecordPtr& play) {
 }
 
 void SoundProcess::clearEndTimer(const RecordPtr& play) {
-  auto it = plays_.find(play.get());
-  if (it == plays_.end() || !it->second.endTimer) return;
-  platform::Runtime::current().loop().clearTimer(it->second.endTimer);
-  it->second.endTimer = 0;
+  PlayState* state = listed(play.get());
+  if (!state || !state->endTimer) return;
+  platform::Runtime::current().loop().clearTimer(state->endTimer);
+  state->endTimer = 0;
 }
 
 void SoundProcess::listenToChannel(const RecordPtr& play) {
   auto* channel = channelOf(*play);
-  auto it = plays_.find(play.get());
-  if (!channel || it == plays_.end()) return;
+  PlayState* state = listed(play.get());
+  if (!channel || !state) return;
   std::weak_ptr<SoundProcess> weak = weakSelf();
   std::weak_ptr<Record> weakPlay = play;
-  it->second.endListener = Value(platform::Function::make(
+  state->endListener = Value(platform::Function::make(
       [weak, weakPlay](const Args&) {
         auto manager = weak.lock();
         auto p = weakPlay.lock();
@@ -334,15 +348,15 @@ void SoundProcess::listenToChannel(const RecordPtr& play) {
         return Value();
       },
       0, 1, "End"));
-  channel->addEventListener(platform::events::kSoundComplete, it->second.endListener);
+  channel->addEventListener(platform::events::kSoundComplete, state->endListener);
 }
 
 void SoundProcess::stopListening(const RecordPtr& play) {
-  auto it = plays_.find(play.get());
-  if (it == plays_.end() || it->second.endListener.isNothing()) return;
+  PlayState* state = listed(play.get());
+  if (!state || state->endListener.isNothing()) return;
   if (auto* channel = channelOf(*play))
-    channel->removeEventListener(platform::events::kSoundComplete, it->second.endListener);
-  it->second.endListener = Value::null();
+    channel->removeEventListener(platform::events::kSoundComplete, state->endListener);
+  state->endListener = Value::null();
 }
 
 void SoundProcess::giveOperations(const RecordPtr& play) {
