@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/movie/MovieFile.h"
 #include "platform/movie/MovieFormat.h"
 #include "platform/movie/MovieParser.h"
+#include "platform/movie/MovieRoot.h"
+#include "support/TestRuntime.h"
 
 using namespace platform;
 
@@ -20,6 +26,8 @@ std::string movie(const std::string& library, const std::string& timeline = "") 
 }
 
 }  // namespace
+
+class MovieFormatRuntimeTest : public testing_support::RuntimeTest {};
 
 TEST(MovieFormatTest, MalformedMoviesReportTheirFirstProblemWithElementAndLine) {
   struct Case {
@@ -179,6 +187,36 @@ TEST(MovieFormatTest, WellFormedMovieGivesItsSymbolsFramesAndItems) {
   EXPECT_EQ(m.files[0].element, "bitmap");
   EXPECT_EQ(m.files[0].line, 19);
   EXPECT_EQ(m.files[1].file, "b.jpg");
+}
+
+// The test movie cut short, or with any one line left out, is read without harm: an
+// error with its line, or a movie whose every symbol can be made.
+TEST_F(MovieFormatRuntimeTest, DamagedMoviesNeverHarm) {
+  const auto folder = std::filesystem::path(GUIDE_TEST_DATA) / "movie";
+  std::ifstream in(folder / "sample.gmovie");
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string whole = text.str();
+  std::vector<std::string> damaged;
+  for (std::size_t cut = 0; cut < whole.size(); cut += 11) damaged.push_back(whole.substr(0, cut));
+  for (std::size_t at = 0; at < whole.size();) {
+    const auto end = whole.find('\n', at);
+    if (end == std::string::npos) break;
+    damaged.push_back(whole.substr(0, at) + whole.substr(end + 1));
+    at = end + 1;
+  }
+  int built = 0;
+  for (const std::string& t : damaged) {
+    const MovieReadResult r = MovieFile::fromText(t, folder, "damaged.gmovie");
+    if (!r.ok()) {
+      EXPECT_FALSE(r.error.message.empty());
+      continue;
+    }
+    ++built;
+    EXPECT_TRUE(r.library->createRoot());
+    for (const auto& s : r.library->symbols()) EXPECT_TRUE(s->create()) << s->className();
+  }
+  EXPECT_GT(built, 10);
 }
 
 TEST(MovieFormatTest, LinksAddressesAndSniffing) {

@@ -7,6 +7,8 @@
 #include "platform/movie/MovieFile.h"
 #include "platform/movie/SymbolClip.h"
 #include "platform/movie/SymbolSprite.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 
 using namespace platform;
 using movie_test::MovieTest;
@@ -109,6 +111,63 @@ TEST_F(MovieSymbolTest, MasksJoinTheChildrenTheyMaskAsTheTimelineMakesThem) {
   EXPECT_NE(second, first);
   EXPECT_EQ(content->mask(), second);
   EXPECT_EQ(window->getChildByName("_Content"), content);
+}
+
+TEST_F(MovieSymbolTest, ItemsComeWithTheirAuthoredStateAndSettings) {
+  auto lib = build(R"(<sprite class="Panel">
+      <instance symbol="Knob" name="_Knob" matrix="2 0 0 2 5 6" buttonMode="true"
+                mouseChildren="false" cacheAsBitmap="true" blendMode="layer" visible="false"
+                colorTransform="0.5 1 1 1 10 0 0 0"/>
+      <text name="_Input" x="3" y="4" width="150" height="30" type="input" wordWrap="true"
+            multiline="true" maxChars="12" restrict="0-9" font="DejaVu Sans" size="18"
+            color="#123456" bold="true" align="right" mouseEnabled="false" border="true">
+        12
+      </text>
+      <text name="_Html" html="true"><![CDATA[<b>Gras</b> et fin]]></text>
+      <sprite name="_Inline" rotation="90"><shape name="_S"/></sprite>
+    </sprite>
+    <clip class="Knob"><frame/></clip>)");
+  auto panel = make(lib, "Panel");
+  ASSERT_TRUE(panel);
+  auto* box = panel->asContainer();
+  auto knob = std::dynamic_pointer_cast<Sprite>(box->getChildByName("_Knob"));
+  ASSERT_TRUE(knob);
+  EXPECT_EQ(knob->matrix(), (Matrix{2, 0, 0, 2, 5, 6}));
+  EXPECT_TRUE(knob->buttonMode());
+  EXPECT_FALSE(knob->mouseChildren());
+  EXPECT_TRUE(knob->cacheAsBitmap());
+  EXPECT_EQ(knob->blendMode(), "layer");
+  EXPECT_FALSE(knob->visible());
+  EXPECT_EQ(knob->colorTransform().redMultiplier, 0.5);
+  EXPECT_EQ(knob->colorTransform().redOffset, 10);
+
+  auto input = std::dynamic_pointer_cast<TextField>(box->getChildByName("_Input"));
+  ASSERT_TRUE(input);
+  TextBox& b = input->box();
+  EXPECT_EQ(input->text(), "12");
+  EXPECT_EQ(input->x(), 3);
+  EXPECT_EQ(b.width(), 150);
+  EXPECT_EQ(b.height(), 30);
+  EXPECT_TRUE(b.isInput());
+  EXPECT_TRUE(b.wordWrap());
+  EXPECT_TRUE(b.multiline());
+  EXPECT_EQ(b.maxChars(), 12);
+  EXPECT_TRUE(b.border);
+  EXPECT_FALSE(input->mouseEnabled());
+  const CharFormat& f = b.defaultFormat();
+  EXPECT_EQ(f.size, 18);
+  EXPECT_EQ(f.color, 0x123456u);
+  EXPECT_TRUE(f.bold);
+  EXPECT_EQ(f.align, TextAlign::Right);
+  auto html = std::dynamic_pointer_cast<TextField>(box->getChildByName("_Html"));
+  EXPECT_EQ(html->text(), "Gras et fin");
+  EXPECT_EQ(html->box().getTextFormat(0, 4)->bold, true);
+
+  auto inner = std::dynamic_pointer_cast<Sprite>(box->getChildByName("_Inline"));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->className(), "Sprite");
+  EXPECT_DOUBLE_EQ(inner->rotation(), 90);
+  EXPECT_TRUE(inner->getChildByName("_S"));
 }
 
 TEST_F(MovieSymbolTest, SymbolsWithABaseClassAreMadeOfThatClass) {
