@@ -51,9 +51,9 @@ TEST_F(SoundPlayTest, LoopsWhereverTheyAreSet) {
   };
   for (const auto& c : cases) {
     sound.reset();
+    root.reset();
     restart();
-    sound = kaLIpe::SoundProcess::create();
-    sound->rootLink = "ORV";
+    newManager();
     log.clear();
     auto group = makeRecord({{"folder", "data/audio/sounds"}});
     if (!c.groupLoop.isNothing()) group->put("loop", c.groupLoop);
@@ -187,10 +187,38 @@ TEST_F(SoundPlayTest, PlayRecordsAndTheCallersOptions) {
   EXPECT_TRUE(p.get("SoundObject") == sound->GetSound("sounds", "test"));
   EXPECT_TRUE(sound->GetSound("sounds", "test").get("PlayingList").get(p.get("name").toText()) ==
               p);
+  // The channel's completion is registered on the record as "End" while it plays.
+  EXPECT_TRUE(p.get("EventsObject").get("End").isObject());
   // The record's own operations.
   EXPECT_EQ(p.callMethod("Stop", {false}), Value(true));
+  EXPECT_TRUE(p.get("EventsObject").get("End").isNothing());
   EXPECT_TRUE(listedPlays().empty());
   EXPECT_TRUE(output().playing().empty());
+}
+
+TEST_F(SoundPlayTest, CallbacksAreLaunchElements) {
+  registerSounds({"test"});
+  std::vector<std::string> hooked;
+  sound->PlayLaunch(Value(makeRecord(
+      {{"Fonction", platform::Function::make(
+                        [&](const platform::Args& a) {
+                          hooked.push_back(a.at(0).toText() + " " + a.at(1).get("name").toText());
+                          return Value();
+                        },
+                        2, 2)},
+       {"Arguments", makeList({"own"})}})));
+  play("sounds", "test",
+       Value(makeRecord(
+           {{"name", "p"},
+            {"fonctionStart", makeRecord({{"Fonction", "Trace"}, {"Argument", "début"}})},
+            {"fonctionEnd", "Trace"}})));
+  EXPECT_EQ(hooked, std::vector<std::string>{"own p"});  // the record after the element's own
+  EXPECT_EQ(traces(), std::vector<std::string>{"début"});
+  loop().advanceTime(1500);
+  EXPECT_EQ(traces(), std::vector<std::string>{"!"});
+  // The manager joined its root's list and listens to the frame on itself.
+  EXPECT_TRUE(root->get("kaLIpeScriptList").get(0) == Value(sound));
+  EXPECT_TRUE(sound->get("EventsObject").get("GlobalLoop").isObject());
 }
 
 TEST_F(SoundPlayTest, ASoundStillLoadingIsNotPlayed) {

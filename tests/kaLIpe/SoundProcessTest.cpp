@@ -1,6 +1,7 @@
 #include "SoundProcessTest.h"
 
 #include "ToolkitTest.h"
+#include "platform/display/Stage.h"
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/value/Function.h"
@@ -21,8 +22,23 @@ SoundProcessTest::SoundProcessTest() {
   std::filesystem::create_directories(folder);
   for (const char* name : {"test.mp3", "tone.mp3"})
     std::filesystem::copy_file(kToneFile, folder / name);
-  sound = kaLIpe::SoundProcess::create();
+  newManager();
+}
+
+SoundProcessTest::~SoundProcessTest() {
+  sound.reset();
+  if (root && root->parent()) root->parent()->removeChild(root);
+}
+
+void SoundProcessTest::newManager() {
+  sound.reset();
+  if (root && root->parent()) root->parent()->removeChild(root);
+  root = std::make_shared<platform::MovieClip>();
+  root->setIsRoot(true);
+  platform::Stage::current().addChild(root);
+  sound = kaLIpe::SoundProcess::create(Value(root));
   sound->rootLink = "ORV";
+  traces();
 }
 
 void SoundProcessTest::registerSounds(const std::vector<std::string>& names,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kaLIpe/Media/SoundProcess.h"
+#include "platform/display/MovieClip.h"
 #include "platform/sound/HeadlessAudioOutput.h"
 #include "platform/value/Record.h"
 #include "support/TestRuntime.h"
@@ -20,6 +21,10 @@ namespace kaLIpe_test {
 class SoundProcessTest : public testing_support::RuntimeTest {
  protected:
   SoundProcessTest();
+  ~SoundProcessTest() override;
+
+  // A manager linked to a root clip on the stage, as the core makes it, with the data root.
+  void newManager();
 
   // The group "sounds" with the given sounds (each the tone), loaded.
   void registerSounds(const std::vector<std::string>& names = {"test"},
@@ -42,6 +47,7 @@ class SoundProcessTest : public testing_support::RuntimeTest {
   static std::vector<std::string> soundError(const std::string& op,
                                              const std::vector<std::string>& lines);
 
+  std::shared_ptr<platform::MovieClip> root;
   std::shared_ptr<kaLIpe::SoundProcess> sound;
   std::vector<std::string> log;
 };

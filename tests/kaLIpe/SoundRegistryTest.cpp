@@ -147,7 +147,7 @@ TEST_F(SoundRegistryTest, EndOfLoadRunsWhenNoSoundIsLeft) {
       {"an archive that named nothing", [](kaLIpe::SoundProcess& s) { s.endRegistration(); }},
   };
   for (const auto& c : cases) {
-    auto manager = kaLIpe::SoundProcess::create();
+    auto manager = kaLIpe::SoundProcess::create(Value(root));
     manager->rootLink = "ORV";
     log.clear();
     manager->EndLoadLaunch(mark("end"));

@@ -9,7 +9,6 @@
 #include "platform/sound/SoundChannel.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/value/Function.h"
-#include "platform/value/ScriptError.h"
 
 namespace kaLIpe {
 
@@ -99,27 +98,19 @@ std::weak_ptr<SoundProcess> SoundProcess::weakSelf() {
 
 void SoundProcess::registerFrameLoop() {
   std::weak_ptr<SoundProcess> self = weakSelf();
-  addEventListener(platform::events::kEnterFrame, Value(platform::Function::make(
-                                                      [self](const Args&) {
-                                                        if (auto s = self.lock()) s->frameLoop();
-                                                        return Value();
-                                                      },
-                                                      0, 1, "loopSound")));
+  AddEvents(Value(shared_from_this()),
+            Value(platform::Function::make(
+                [self](const Args&) {
+                  if (auto s = self.lock()) s->frameLoop();
+                  return Value();
+                },
+                0, 1, "GlobalLoop")),
+            "ENTER_FRAME", "GlobalLoop");
 }
 
 void SoundProcess::launch(const Value& element, const Args& trailing) {
   if (element.isEmpty()) return;
-  const Value after = trailing.empty() ? Value() : Value(platform::makeList(trailing));
-  if (classInfo().findMethod("Launch")) {
-    callMethod("Launch", {element, Value(), after});
-    return;
-  }
-  auto* fn = element.ptr<platform::Function>();
-  if (!fn) return;
-  try {
-    fn->call(trailing);
-  } catch (const platform::ScriptError&) {
-  }
+  Launch(element, Value(), trailing.empty() ? Value() : Value(platform::makeList(trailing)));
 }
 
 // ---- the frame loop ----

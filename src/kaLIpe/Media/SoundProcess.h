@@ -90,7 +90,7 @@ class SoundProcess : public MiscTools {
   struct PlayState {
     std::weak_ptr<Record> record;
     platform::MainLoop::TimerId endTimer = 0;
-    Value endListener;         // the channel's completion listener
+    bool listening = false;    // its channel's completion is registered
     bool ending = false;       // its end is being run
     bool forcedLater = false;  // stopped by one of its own end callbacks
   };

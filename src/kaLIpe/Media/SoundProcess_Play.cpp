@@ -340,23 +340,26 @@ void SoundProcess::listenToChannel(const RecordPtr& play) {
   if (!channel || !state) return;
   std::weak_ptr<SoundProcess> weak = weakSelf();
   std::weak_ptr<Record> weakPlay = play;
-  state->endListener = Value(platform::Function::make(
-      [weak, weakPlay](const Args&) {
-        auto manager = weak.lock();
-        auto p = weakPlay.lock();
-        if (manager && p) manager->endPlay(p, false, true);
-        return Value();
-      },
-      0, 1, "End"));
-  channel->addEventListener(platform::events::kSoundComplete, state->endListener);
+  // Kept on the play record, heard on its channel.
+  state->listening = AddEvents(Value(play),
+                               Value(platform::Function::make(
+                                   [weak, weakPlay](const Args&) {
+                                     auto manager = weak.lock();
+                                     auto p = weakPlay.lock();
+                                     if (manager && p) manager->endPlay(p, false, true);
+                                     return Value();
+                                   },
+                                   0, 1, "End")),
+                               "SOUND_COMPLETE", "End", false,
+                               Value(platform::makeRecord({{"target", play->at("channel")}})));
 }
 
 void SoundProcess::stopListening(const RecordPtr& play) {
   PlayState* state = listed(play.get());
-  if (!state || state->endListener.isNothing()) return;
-  if (auto* channel = channelOf(*play))
-    channel->removeEventListener(platform::events::kSoundComplete, state->endListener);
-  state->endListener = Value::null();
+  if (!state || !state->listening) return;
+  state->listening = false;
+  RemoveEvents(Value(play), Value(), Value(), "End", true,
+               Value(platform::makeRecord({{"target", play->at("channel")}, {"error", false}})));
 }
 
 void SoundProcess::giveOperations(const RecordPtr& play) {
