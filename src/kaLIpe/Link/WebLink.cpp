@@ -27,6 +27,7 @@ const platform::ClassInfo& WebLink::staticClassInfo() {
     OperationTable<WebLink> t(info);
     registerStorageOperations(t);
     registerLinkOperations(t);
+    registerPageScriptOperations(t);
     return true;
   }();
   (void)built;

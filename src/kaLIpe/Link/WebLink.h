@@ -6,6 +6,7 @@
 //
 // Construction: `WebLink::create(link, load)`.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,7 @@ class WebLink : public MiscTools {
 
   // Registers the page's report under a callback name: the page's arguments go in front
   // of the launch element's own.
-  void listenToPage(const std::string& name, std::function<void(const Args&)> report);
+  void listenToPage(const std::string& name, std::function<void(WebLink&, const Args&)> report);
   // Sends a script to the page by navigation.
   void sendScript(const std::string& script);
   std::weak_ptr<WebLink> weakSelf();
