@@ -47,6 +47,14 @@ const platform::ClassInfo& MiscTools::staticClassInfo() {
     registerXmlOperations(t);
     registerCodecOperations(t);
     registerElementOperations(t);
+    registerCreationOperations(t);
+    registerDestructionOperations(t);
+    registerTreeOperations(t);
+    registerTweenOperations(t);
+    registerSizeOperations(t);
+    registerColorOperations(t);
+    registerStackingOperations(t);
+    registerTimelineOperations(t);
     return true;
   }();
   (void)built;
@@ -84,6 +92,8 @@ void MiscTools::registerFields(platform::ClassInfo& info) {
   fields::object<M>(info, "HexadecimalList", &M::HexadecimalList);
   fields::object<M>(info, "ConversionNameList", &M::ConversionNameList);
   fields::object<M>(info, "ConversionNameAccentList", &M::ConversionNameAccentList);
+  fields::object<M>(info, "SpeedCurvList", &M::SpeedCurvList);
+  fields::object<M>(info, "ColorList", &M::ColorList);
 }
 
 void MiscTools::registerFrameOperations(Table& t) {

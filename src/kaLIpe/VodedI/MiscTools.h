@@ -8,11 +8,14 @@
 // with std::make_shared, then runs `construct()` without link and links itself with
 // `Connexion(link)`.
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kaLIpe/Global/OperationTable.h"
@@ -279,6 +282,112 @@ class MiscTools : public Vodedi {
   Value StringToClass(const Value& name, const Value& warn = true);
   Value ElementToClass(const Value& object, const Value& warn = true);
 
+  // ---- Display elements: creation and settings (MiscTools_Creation.cpp) ----
+  // A new element in `parent` from a class, a class name, a descriptor text or a tree
+  // record {Classe, Enfants}; without parent, a bare clip inside the first argument. The
+  // name (default "myElement") is made free on the parent. Nothing when it cannot be made.
+  Value NewElement(const Value& element = Value::null(), const Value& parent = Value::null(),
+                   const Value& name = Value(), const Value& state = Value::null(),
+                   const Value& options = Value::null());
+  // Copies the values onto the target; numbers take the relative forms of MathOperator.
+  void SetAll(const Value& target, const Value& values, const Value& rejected = Value::null(),
+              const Value& options = Value::null());
+  // The value, or the default (false without one) for an empty value (0 is kept).
+  Value SetDefault(const Value& value, const Value& byDefault = Value());
+
+  // ---- Display elements: destruction (MiscTools_Destruction.cpp) ----
+  // Tears the element down (or fades it out first when it has a `Disparition`): its
+  // children, registrations, timelines, toolkit objects, links and members.
+  void DestroyElement(const Value& element, const Value& parent = Value::null(),
+                      const Value& report = true);
+  // Destroys every child; answers how many left at once.
+  double CleanElement(const Value& container);
+
+  // ---- Display elements: tree queries (MiscTools_Tree.cpp) ----
+  Value GetParent(const Value& element, const Value& levels = 1);
+  Value GetTheChild(const Value& container, const Value& name, const Value& ignored = Value());
+  double GetTotal(const Value& element, const Value& key, const Value& running = NAN);
+  RecordPtr GetAll(const Value& target, const Value& keys = Value::null());
+  Value GetNearValue(const Value& element, const Value& text = "", const Value& minimum = 3,
+                     const Value& kind = "Nom");
+  RecordPtr GetRealScale(const Value& element);
+  RecordPtr GetScaleWithout(const Value& element, const Value& names,
+                            const Value& options = Value::null());
+  // Notes each clip's frame now and sets its `isPlaying` one frame later.
+  void TotalIsPlaying(const Value& clip, const Value& levels = 0, const Value& secondPass = false);
+
+  // ---- Frame tween and speed curves (MiscTools_Tween.cpp) ----
+  // The values of one property from start to end along a curve of SpeedCurvList, a
+  // percentage or a list of percentages.
+  ListPtr MorphNumber(const Value& start, const Value& end, const Value& steps = 10,
+                      const Value& curve = "Constant");
+  double BumpNumber(const Value& number, const Value& min = NAN, const Value& max = NAN);
+  // Moves numeric properties of the element to the targets, one precomputed value per frame
+  // event, then runs the final. Without a name as first argument (short form) every
+  // argument is taken one place earlier and the tween is "NextTransition".
+  void Next(const Value& name, const Value& element, const Value& targets = Value::null(),
+            const Value& frames = 10, const Value& curve = "Constant",
+            const Value& final = Value::null(), const Value& options = Value::null());
+  // Fades or shrinks the element to nothing, then destroys it.
+  void Disappear(const Value& element, const Value& type = "Alpha", const Value& speed = 20,
+                 const Value& curve = "Constant");
+  // Steps the element's tint towards the colour, one hex digit per frame.
+  void SetNextColor(const Value& element, const Value& colour);
+
+  // ---- Sizes, directions and angles (MiscTools_Sizes.cpp) ----
+  void ProRataSize(const Value& element, const Value& size, const Value& side = "width");
+  void ProRataSizeBy(const Value& element, const Value& size, const Value& by = "Max");
+  void SetRealScale(const Value& element, const Value& value, const Value& member = "width");
+  Value SetDirectionTo(const Value& element, const Value& force = 1,
+                       const Value& direction = Value(), const Value& added = 0);
+  RecordPtr GetDirectionTo(const Value& element, const Value& force = 1, const Value& direction = 0,
+                           const Value& added = 1);
+  double GetAngle(const Value& from, const Value& to, const Value& added = 0);
+  double GetDistance(const Value& first, const Value& second);
+  bool IsInDirection(const Value& element, const Value& other, const Value& tolerance = 10);
+  void AngleGoTo(const Value& clip, const Value& angle = 0, const Value& speed = 10);
+  void ApplyLinkEffect(const Value& element, const Value& first, const Value& second,
+                       const Value& offset = Value::null(), const Value& lengthOffset = 0);
+  void ApplyRepulseEffect(const Value& element, const Value& other, const Value& force = 50);
+  // Each frame, counters the reference's change of the member.
+  void Keep(const Value& element, const Value& member, const Value& reference = Value::null(),
+            const Value& kind = "Negatif", const Value& factor = 1);
+  void ValueBoolean(const Value& element, const Value& member, const Value& on = true);
+
+  // ---- Colours (MiscTools_Colors.cpp) ----
+  // Tints the element (a falsy colour removes the tint); answers the colour as text.
+  std::string SetColor(const Value& element, const Value& colour = Value::null());
+  std::string SetRandomColor(const Value& element, const Value& red = "", const Value& green = "",
+                             const Value& blue = "", const Value& twice = false,
+                             const Value& limit = "");
+  std::string SetNearColor(const Value& element, const Value& min = -10,
+                           const Value& max = Value::null());
+  std::string SetDarkerColor(const Value& element, const Value& percent = 10);
+  std::string SetClearerColor(const Value& element, const Value& percent = 10);
+
+  // ---- Stacking and children (MiscTools_Stacking.cpp) ----
+  void ChangeView(const Value& element, const Value& shift);
+  void FirstView(const Value& element);
+  void LastView(const Value& element);
+  void ViewBy(const Value& container, const Value& member = "y", const Value& order = "Croissant");
+  // Runs the launch element (or word of ValueToLaunchList) for each child but shapes.
+  void ForEachChild(const Value& container, const Value& element);
+  Value AddBump(const Value& element, const Value& size = 200, const Value& shape = "Rond",
+                const Value& pointer = false, const Value& name = "Bump", const Value& opacity = 0);
+
+  // ---- Timeline control (MiscTools_Timeline.cpp) ----
+  void RandomFrame(const Value& clip, const Value& mode = "Stop", const Value& max = -1,
+                   const Value& min = 0);
+  void AnimationScroll(const Value& clip, const Value& frames = 1);
+  void TotalPlay(const Value& clip, const Value& levels = 0);
+  void TotalStop(const Value& clip, const Value& levels = 0);
+  void TotalGotoAndPlay(const Value& clip, const Value& frame = 1, const Value& levels = 0);
+  void TotalGotoAndStop(const Value& clip, const Value& frame = 1, const Value& levels = 0);
+  void TotalSet(const Value& clip, const Value& name, const Value& value, const Value& levels = 0);
+  // Pausing takes effect one frame later (after the playing test); resuming at once.
+  void TotalPause(const Value& clip, const Value& pause = true, const Value& levels = 0,
+                  const Value& secondPass = false);
+
   // ---- Fields ----
   WeakValue StageLink;
   WeakValue RootLink;
@@ -317,6 +426,10 @@ class MiscTools : public Vodedi {
   RecordPtr EventNameList = eventAliasTable();
   // The symbol codec's table {Back: characters, Next: symbol texts}.
   RecordPtr ConversionSpecialList = specialCodecTable();
+  // Speed curves of the frame tween: name to its list of percentages.
+  RecordPtr SpeedCurvList = speedCurveTable();
+  // Colour names to six-digit colour texts.
+  RecordPtr ColorList = colorNameTable();
 
  protected:
   double TraceNumber = 0;
@@ -348,6 +461,16 @@ class MiscTools : public Vodedi {
   static void registerCodecOperations(Table& t);
   static void registerElementOperations(Table& t);
   static RecordPtr specialCodecTable();
+  static void registerCreationOperations(Table& t);
+  static void registerDestructionOperations(Table& t);
+  static void registerTreeOperations(Table& t);
+  static void registerTweenOperations(Table& t);
+  static void registerSizeOperations(Table& t);
+  static void registerColorOperations(Table& t);
+  static void registerStackingOperations(Table& t);
+  static void registerTimelineOperations(Table& t);
+  static RecordPtr speedCurveTable();
+  static RecordPtr colorNameTable();
   // The name codec's table {Back: characters, Next: tokens}.
   static RecordPtr nameCodecTable(bool accents);
   // The 75 symbols of the alphabetical collation, in order.
@@ -368,8 +491,8 @@ class MiscTools : public Vodedi {
   // Deferred call internals: a run named `name` on a carrier clip.
   bool runIsActive(TimelineClip& carrier, const std::string& name);
   // The run's name for a stack text (false: the call changed an active run and ends there).
-  bool stackedRun(TimelineClip& carrier, const Value& stack, double frames,
-                  std::string_view suffix, std::string& name);
+  bool stackedRun(TimelineClip& carrier, const Value& stack, double frames, std::string_view suffix,
+                  std::string& name);
   void startRun(const std::shared_ptr<TimelineClip>& carrier, const std::string& name,
                 std::function<void()> step);
   void endRun(TimelineClip& carrier, const std::string& name);
@@ -386,10 +509,54 @@ class MiscTools : public Vodedi {
   bool removeEventByName(const Value& holder, const std::string& name, const Value& dispatcher,
                          bool report);
   void detachRegistration(const Value& holder, platform::Record& events,
-                          const std::shared_ptr<EventRegistration>& reg,
-                          const Value& dispatcher);
+                          const std::shared_ptr<EventRegistration>& reg, const Value& dispatcher);
   Value removeEventsOnce(const Value& target, const Value& function, const Value& type,
                          const Value& name, bool protection, const RecordPtr& options);
+
+  // Display elements.
+  void setAllInto(const Value& target, const Value& values,
+                  const std::vector<std::string>& rejected, platform::Record& options);
+  Value makeElement(const Value& cls, const Value& parent, const Value& name, const Value& state);
+  Value newElementFromDescriptor(const std::string& text, const Value& parent, const Value& name,
+                                 const Value& state, const std::string& pairSep,
+                                 const std::string& keySep);
+  RecordPtr newElementState(const Value& state);
+  void reportUncreatable(const Value& cls, const Value& parent);
+  void destroyChildren(const Value& element);
+  void releaseToolkitObjects(const Value& element);
+  void releaseLinks(const Value& element, bool report);
+  void clearParentMember(const Value& element, const Value& parent, bool report);
+  // The clip a walk starts at: the clip, or its ancestor `levels` up.
+  Value walkStart(const Value& clip, const Value& levels);
+  // Visits the node and, depth first, every descendant that carries members (shapes are
+  // not entered); a failure in one visit is ignored.
+  void forEachMemberNode(const Value& start, const std::function<void(const Value&)>& visit);
+  void markPlaying(const Value& node, bool playing);
+  bool markedPlaying(const Value& node);
+  std::unordered_map<const platform::Object*, std::pair<std::weak_ptr<platform::Object>, bool>>
+      playingMarks_;
+
+  // A function for the frame event or a deferred run that calls `step` with this toolkit
+  // object and the element while both exist; it holds neither.
+  Value elementCall(const Value& element, std::function<void(MiscTools&, const Value&)> step,
+                    const std::string& name);
+
+  // Frame tweens.
+  struct TweenRun {
+    WeakValue element;
+    std::string name;
+    RecordPtr change;
+    Value finalElement;
+    RecordPtr options;
+  };
+  std::vector<double> curvePercentages(const Value& curve);
+  static std::vector<double> morphValues(double start, double end, int steps,
+                                         const std::vector<double>& curve);
+  void stepTween(TweenRun& run);
+  void stepColour(const Value& element);
+  void keepStep(const Value& element, const Value& reference, const std::string& key,
+                const platform::Record& memory);
+  std::string shiftColour(const Value& element, double percent, const char* operation);
 
   // Writes one trace to one destination (see Trace).
   void traceTo(const Value& text, const Value& destination);
