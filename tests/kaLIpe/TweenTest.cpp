@@ -72,6 +72,9 @@ TEST_F(TweenTest, MorphNumberFollowsEachCurve) {
        {0, 0, 2.222, 6.667, 13.333, 22.222, 33.333, 46.667, 62.222, 80, 100}},
       {0, 100, 10, "Natural", {0, 5, 15, 30, 50, 70, 85, 95, 100, 100}},
       {0, 100, 10, "Bounce", {-10, -10, 0, 20, 50, 80, 100, 110, 110, 100}},
+      {0, 100, 10, "Mecanical", {20, 35, 45, 50, 50, 50, 55, 65, 80, 100}},
+      {0, 100, 10, "SuperBounce", {-30, -40, -30, 0, 50, 100, 130, 140, 130, 100}},
+      {0, 100, 10, "MegaBounce", {-50, -70, -60, -20, 50, 120, 160, 170, 150, 100}},
       {0, 100, 4, "Deceleration", {0, 50, 83.333, 100, 100}},
       {-100, 100, 10, "Natural", {-100, -90, -70, -40, 0, 40, 70, 90, 100, 100}},
       // Four parts of 3, 3, 3 and 2 steps.
@@ -118,18 +121,24 @@ TEST_F(TweenTest, TenFramesSetTheValueOnElevenFrameEventsAndRunTheFinalOnTheLast
   EXPECT_EQ(finalAt, 11) << "the final runs once";
 }
 
-TEST_F(TweenTest, ZeroFramesSwapOverTwoFrameEvents) {
+TEST_F(TweenTest, NoneOrOneFrameSwapsOverTwoFrameEvents) {
   struct Case {
+    int frames;
     Value curve;
     std::vector<double> expected;
-  } cases[] = {{"Constant", {0, 100}}, {"Deceleration", {0, 100}}, {"Natural", {50, 100}}};
+  } cases[] = {{0, "Constant", {0, 100}},
+               {0, "Deceleration", {0, 100}},
+               {0, "Natural", {50, 100}},
+               {1, "Constant", {0, 100}},
+               {1, "Natural", {50, 100}}};
   for (const auto& c : cases) {
     clip->setX(0);
     int finalAt = 0;
     startCounting();
-    misc->Next("swap", clip, Value(makeRecord({{"x", 100}})), 0, c.curve, finalNoting(finalAt));
-    EXPECT_EQ(xOverFrames(2), c.expected) << describe(c.curve);
-    EXPECT_EQ(finalAt, 2) << describe(c.curve);
+    misc->Next("swap", clip, Value(makeRecord({{"x", 100}})), c.frames, c.curve,
+               finalNoting(finalAt));
+    EXPECT_EQ(xOverFrames(2), c.expected) << c.frames << " " << describe(c.curve);
+    EXPECT_EQ(finalAt, 2) << c.frames << " " << describe(c.curve);
   }
 }
 
