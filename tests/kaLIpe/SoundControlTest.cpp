@@ -192,9 +192,12 @@ TEST_F(SoundControlTest, MusicsCrossFade) {
   loop().stepFrames(50);
   EXPECT_EQ(listedPlays(), std::vector<std::string>{"musics/play/" + next.get("name").toText()});
   EXPECT_NEAR(channelVolume(next), 1, 1e-9);
-  // Stopping the group: the music fades out too, then ends.
-  sound->StopSound({"musics"});
-  loop().stepFrames(101);
+  // Stopping it by its sound: the music stays listed while it fades out, then ends.
+  sound->StopSound({"musics", "play"});
+  loop().stepFrames(50);
+  EXPECT_EQ(listedPlays().size(), 1u);
+  EXPECT_NEAR(channelVolume(next), 0.5, 1e-9);
+  loop().stepFrames(51);
   EXPECT_TRUE(listedPlays().empty());
   EXPECT_TRUE(output().playing().empty());
 }

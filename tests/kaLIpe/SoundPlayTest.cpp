@@ -221,6 +221,61 @@ TEST_F(SoundPlayTest, CallbacksAreLaunchElements) {
   EXPECT_TRUE(sound->get("EventsObject").get("GlobalLoop").isObject());
 }
 
+TEST_F(SoundPlayTest, CallbacksMayStopSounds) {
+  registerSounds({"test", "tone"});
+  registerSounds({"home"}, "musics");
+  // An end callback that stops every group but "musics", as a window opening does.
+  auto except = makeRecord({{"exception", makeList({"musics"})}});
+  Value stopOthers = Value(platform::Function::make(
+      [&](const platform::Args&) {
+        log.push_back("stop others");
+        sound->StopSound({false, Value(except)});
+        sound->StopSound({"sounds"});
+        return Value();
+      },
+      0, 0));
+  play("sounds", "test", Value(makeRecord({{"name", "a"}, {"fonctionEnd", stopOthers}})));
+  play("sounds", "tone",
+       Value(makeRecord({{"name", "b"}, {"repetition", 1}, {"fonctionEnd", mark("end b")}})));
+  play("musics", "home", Value(makeRecord({{"name", "m"}, {"repetition", 1}})));
+  loop().advanceTime(1500);
+  EXPECT_EQ(log, std::vector<std::string>{"stop others"});
+  EXPECT_EQ(listedPlays(), std::vector<std::string>{"musics/home/m"});
+  // A loop end callback that stops its own play: no repeat follows.
+  log.clear();
+  Value c;
+  c = play("sounds", "test",
+           Value(makeRecord({{"loop", 3},
+                             {"fonctionLoopEnd", platform::Function::make(
+                                                     [&](const platform::Args&) {
+                                                       log.push_back("loop end");
+                                                       c.callMethod("Stop");
+                                                       return Value();
+                                                     },
+                                                     0, 0)},
+                             {"fonctionEnd", mark("end c")}})));
+  const int starts = output().startCount();
+  loop().advanceTime(5000);
+  EXPECT_EQ(log, std::vector<std::string>{"loop end"});
+  EXPECT_EQ(output().startCount(), starts);
+  EXPECT_TRUE(listedPlays().empty());
+}
+
+TEST_F(SoundPlayTest, ARepeatPausedWhileItWaitsGoesOnWhenResumed) {
+  registerSounds({"test"});
+  play("sounds", "test",
+       Value(makeRecord({{"countdown", 300}, {"loop", 1}, {"fonctionEnd", mark("end")}})));
+  loop().advanceTime(1900);  // the first play is over, its repeat waits
+  EXPECT_EQ(output().startCount(), 1);
+  sound->PauseSound({true});
+  loop().advanceTime(1000);
+  EXPECT_EQ(output().startCount(), 1);
+  sound->PauseSound({false});  // its delay is over: the repeat starts at once
+  EXPECT_EQ(output().startCount(), 2);
+  loop().advanceTime(3000);
+  EXPECT_EQ(log, std::vector<std::string>{"end@4433"});
+}
+
 TEST_F(SoundPlayTest, ASoundStillLoadingIsNotPlayed) {
   sound->NewSound({"sounds", "test", "data/audio/sounds/test"});
   EXPECT_TRUE(sound->callMethod("playSound", {"test", makeRecord({{"fonctionStart", mark("s")}})})

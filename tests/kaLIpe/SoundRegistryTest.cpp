@@ -158,6 +158,17 @@ TEST_F(SoundRegistryTest, EndOfLoadRunsWhenNoSoundIsLeft) {
   }
 }
 
+TEST_F(SoundRegistryTest, ASoundRegisteredAgainLeavesTheEarlierPlays) {
+  registerSounds({"test"});
+  Value earlier = play("sounds", "test", Value(makeRecord({{"fonctionEnd", mark("earlier")}})));
+  sound->NewSound("sounds", "test", "tone", Value::null());
+  EXPECT_EQ(sound->GetSound("sounds", "test").get("load").toNumber(), 0);
+  EXPECT_EQ(output().playing().size(), 1u);
+  loop().advanceTime(1500);
+  EXPECT_EQ(log, std::vector<std::string>{"earlier@1533"});
+  EXPECT_EQ(sound->GetSound("sounds", "test").get("load").toNumber(), 100);
+}
+
 TEST_F(SoundRegistryTest, LookupsAndTheirTraces) {
   registerSounds({"test"});
   registerSounds({"home"}, "musics");

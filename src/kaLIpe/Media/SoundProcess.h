@@ -93,6 +93,8 @@ class SoundProcess : public MiscTools {
     bool listening = false;    // its channel's completion is registered
     bool ending = false;       // its end is being run
     bool forcedLater = false;  // stopped by one of its own end callbacks
+    bool waiting = false;      // its repeat waits for its countdown
+    bool repeatDue = false;    // that countdown fell while the play was paused
   };
 
   std::weak_ptr<SoundProcess> weakSelf();

@@ -86,15 +86,25 @@ Value SoundProcess::playSound(std::string group, const std::string& name, const 
 
   const double countdown = settings::number(settings::firstSet(opts.get(), *sound, "countdown"));
   if (countdown > 0 && !countdownServed) {
-    // The delayed start is served once; a repeat that was stopped meanwhile stays stopped.
-    const bool replay = same && listed(opts.get());
+    // The delayed start is served once. A repeat stopped meanwhile stays stopped; one
+    // paused meanwhile starts when it is resumed.
+    PlayState* waiting = same ? listed(opts.get()) : nullptr;
+    if (waiting) waiting->waiting = true;
+    const bool replay = waiting != nullptr;
     std::weak_ptr<SoundProcess> weak = weakSelf();
     platform::Runtime::current().loop().setTimeout(
         countdown, [weak, askedGroup, name, opts, replay] {
           auto manager = weak.lock();
-          // A repeat paused meanwhile goes on when it is resumed.
-          if (!manager || (replay && (!manager->listed(opts.get()) || opts->at("pause").toBool())))
-            return;
+          if (!manager) return;
+          if (replay) {
+            PlayState* state = manager->listed(opts.get());
+            if (!state || !state->waiting) return;
+            if (opts->at("pause").toBool()) {
+              state->repeatDue = true;
+              return;
+            }
+            state->waiting = false;
+          }
           manager->playSound(askedGroup, name, Value(opts), true);
         });
     return Value::null();
@@ -281,6 +291,13 @@ void SoundProcess::pausePlay(const RecordPtr& play, const Value& state) {
   }
   play->put("pause", false);
   RecordPtr sound = play->at("SoundObject").as<Record>();
+  if (PlayState* state = listed(play.get()); state && state->waiting) {
+    // Between two passes: the repeat starts now if its delay is over, else when it is.
+    if (!state->repeatDue || !sound) return;
+    state->waiting = state->repeatDue = false;
+    playSound(sound->at("group").toText(), sound->at("name").toText(), Value(play), true);
+    return;
+  }
   if (!sound || !startChannel(play, sound, settings::number(play->at("position")))) {
     if (sound) traceNoChannel(sound);
     unlist(play);
