@@ -4,6 +4,7 @@
 
 #include "SoundProcessTest.h"
 #include "ToolkitTest.h"
+#include "platform/display/MovieClip.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/value/List.h"
 
@@ -243,6 +244,46 @@ TEST_F(SoundControlTest, VolumeTable) {
     EXPECT_NEAR(channelVolume(p), c.global == 100 ? c.expected : 1, 1e-9) << group;
     sound->StopSound({false});
   }
+}
+
+TEST_F(SoundControlTest, VolumeByDistance) {
+  registerSounds({"test"});
+  auto listener = std::make_shared<platform::MovieClip>();
+  auto source = std::make_shared<platform::MovieClip>();
+  struct Case {
+    double d;
+    Value min;
+    Value max;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {0, Value(), Value(), 1 - 50.0 / 550},  // 90.9 %
+      {225, Value(), Value(), 0.5},
+      {500, Value(), Value(), 0},
+      {1000, Value(), Value(), 0},
+      {40, 10, 90, 0.5},
+      {0, 0, 0, 1 - 50.0 / 550},  // 0 falls back to the defaults
+  };
+  for (const auto& c : cases) {
+    source->setX(c.d);
+    auto distance = makeRecord({{"Element1", listener}, {"Element2", source}});
+    if (!c.min.isNothing()) distance->put("min", c.min);
+    if (!c.max.isNothing()) distance->put("max", c.max);
+    Value p = play("sounds", "test", Value(makeRecord({{"volumeDistance", distance}})));
+    EXPECT_NEAR(channelVolume(p), c.expected, 1e-9) << c.d;
+    sound->StopSound({false});
+  }
+  // The volume follows the elements at every frame; one element alone gives silence.
+  source->setX(0);
+  Value p = play("sounds", "test",
+                 Value(makeRecord({{"volumeDistance",
+                                    makeRecord({{"Element1", listener}, {"Element2", source}})}})));
+  source->setX(225);
+  loop().stepFrame();
+  EXPECT_NEAR(channelVolume(p), 0.5, 1e-9);
+  Value alone = play("sounds", "test",
+                     Value(makeRecord({{"volumeDistance", makeRecord({{"Element1", listener}})}})));
+  EXPECT_EQ(channelVolume(alone), 0);
 }
 
 TEST_F(SoundControlTest, MixerVolumeAndStopAll) {

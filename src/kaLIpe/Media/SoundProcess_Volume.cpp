@@ -37,9 +37,7 @@ double SoundProcess::distanceFactor(const Value& distance) {
   const Value first = readMember(distance, "Element1");
   const Value second = readMember(distance, "Element2");
   if (first.isEmpty() || second.isEmpty()) return 0;
-  const double d = classInfo().findMethod("GetDistance")
-                       ? callMethod("GetDistance", {first, second}).toNumber()
-                       : 0;
+  const double d = GetDistance(first, second);
   const Value minGiven = readMember(distance, "min");
   const Value maxGiven = readMember(distance, "max");
   const double min = minGiven.isEmpty() ? 50 : minGiven.toNumber();
