@@ -2,7 +2,7 @@
 
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QuizCallback.h"
-#include "QZZ/QuizSymbols.h"
+#include "QZZ/QuizMovie.h"
 #include "platform/core/Runtime.h"
 #include "platform/value/ClassRegistry.h"
 
@@ -14,6 +14,9 @@ namespace {
 void trace(const std::string& text) {
   platform::Runtime::current().trace().write(text);
 }
+
+// Set while create() makes a module that it places itself.
+bool placing = false;
 }  // namespace
 
 QUIZMain::QUIZMain() = default;
@@ -22,12 +25,10 @@ QUIZMain::~QUIZMain() = default;
 
 std::shared_ptr<QUIZMain> QUIZMain::create(
     const std::shared_ptr<platform::DisplayObjectContainer>& parent) {
-  auto quiz = std::make_shared<QUIZMain>();
-  QuizSymbols::drawQUIZ(*quiz);
-  if (!parent) {
-    trace("[ Scène Externe chargée dans le Vespil ]");
-    return quiz;
-  }
+  placing = parent != nullptr;
+  auto quiz = QuizMovie::makeQUIZ();
+  placing = false;
+  if (!quiz || !parent) return quiz;
   parent->addChild(quiz);
   trace("[ Scène Externe lancée seule ]");
   trace("width : " + platform::numberToText(quiz->width()) +
@@ -36,10 +37,23 @@ std::shared_ptr<QUIZMain> QUIZMain::create(
   return quiz;
 }
 
+void QUIZMain::standalone(const std::shared_ptr<platform::DisplayObjectContainer>& parent,
+                          std::function<void(std::shared_ptr<QUIZMain>)> done) {
+  std::weak_ptr<platform::DisplayObjectContainer> weakParent = parent;
+  QuizMovie::of(platform::Runtime::current()).load([weakParent, done](bool usable) {
+    std::shared_ptr<QUIZMain> quiz;
+    if (auto p = weakParent.lock(); usable && p) quiz = create(p);
+    if (done) done(quiz);
+  });
+}
+
 void QUIZMain::registerClass(platform::ClassRegistry& registry) {
-  auto make = [](const platform::Args&) -> platform::ObjectPtr { return create(); };
-  registry.add("QUIZ", &staticClassInfo(), make);
-  registry.add("QUIZMain", &staticClassInfo(), make);
+  // Made by the movie's QUIZ symbol, which then gives it its frames.
+  registry.add("QUIZMain", &staticClassInfo(), [](const platform::Args&) -> platform::ObjectPtr {
+    auto quiz = std::make_shared<QUIZMain>();
+    if (!placing) trace("[ Scène Externe chargée dans le Vespil ]");
+    return quiz;
+  });
 }
 
 std::shared_ptr<platform::MovieClip> QUIZMain::child(std::string_view name) const {

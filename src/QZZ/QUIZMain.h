@@ -1,8 +1,10 @@
 #pragma once
-// The quiz module's entry: the script class of the library clip QUIZ. The host creates
-// it by class, calls init once, then only pause, resume and close; the module talks to
-// the host only through the module callback record it was given in init.
+// The quiz module's entry: the program class of the library clip QUIZ of the graphics
+// movie. The host creates QUIZ by class, calls init once, then only pause, resume and
+// close; the module talks to the host only through the module callback record it was
+// given in init.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,11 +25,16 @@ class QUIZMain : public platform::MovieClip {
   QUIZMain();
   ~QUIZMain() override;
 
-  // A QUIZ clip with its drawing. Without a parent it waits for init; with one (a start
-  // of the module on its own) it is added to the parent and plays stand-alone.
+  // A QUIZ clip of the loaded graphics movie (null, traced, when no movie gave it).
+  // Without a parent it waits for init; with one (a start of the module on its own) it
+  // is added to the parent and plays stand-alone.
   static std::shared_ptr<QUIZMain> create(
       const std::shared_ptr<platform::DisplayObjectContainer>& parent = nullptr);
-  // Registers "QUIZ" (and "QUIZMain") for creation by class name.
+  // The stand-alone start: loads the quiz movie, then creates the module in the parent
+  // (held weakly meanwhile). `done` gets the module, or null when the movie failed.
+  static void standalone(const std::shared_ptr<platform::DisplayObjectContainer>& parent,
+                         std::function<void(std::shared_ptr<QUIZMain>)> done = {});
+  // Registers "QUIZMain", the class that QUIZ clips are made of.
   static void registerClass(platform::ClassRegistry& registry);
 
   // container = none (the parent), size = none (the container's size), callback = none

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "QZZ/QuizClipAccess.h"
+#include "QuizMovieLoad.h"
 #include "platform/input/InputManager.h"
 #include "platform/value/Function.h"
 
@@ -32,6 +33,8 @@ void QuizFixture::freshRuntime() {
   s.width = 640;
   s.height = 960;
   stage_ = &platform::Stage::install(rt(), s);
+  ASSERT_TRUE(quiz_test::loadQuizMovie(rt()));
+  traces();
 }
 
 void QuizFixture::copyQuiz(const std::string& name, const std::string& to) {

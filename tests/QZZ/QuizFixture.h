@@ -1,6 +1,7 @@
 #pragma once
-// A runtime with a 640 × 960 stage, the sample quizzes copied into the package folder,
-// a host record that logs every call, and taps through the input layer.
+// A runtime with a 640 × 960 stage and the quiz movie loaded, the sample quizzes copied
+// into the package folder, a host record that logs every call, and taps through the
+// input layer.
 
 #include <memory>
 #include <string>

@@ -112,7 +112,6 @@ TEST_F(QuizModuleTest, StandAloneMoveButtonShowsTheBottomAndBack) {
 
 TEST_F(QuizModuleTest, CreatedByClassNameAndDrivenByName) {
   copyQuiz("QZ001");
-  qzz::QUIZMain::registerClass(rt().classes());
   traces();
   auto made = rt().classes().create("QUIZ");
   auto quiz = std::dynamic_pointer_cast<qzz::QUIZMain>(made);

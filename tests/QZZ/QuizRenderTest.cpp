@@ -6,15 +6,16 @@
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
 #include "QZZ/QuizClipAccess.h"
+#include "QuizMovieLoad.h"
 #include "platform/display/Stage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/input/InputManager.h"
 #include "support/TestRuntime.h"
 
-// The stand-alone quiz drawn by the headless host: a question with a selected answer,
-// an explanation and the end, each against its golden picture. Regenerate the pictures
-// with GUIDE_UPDATE_GOLDEN=1 (and look at them before committing).
+// The stand-alone quiz, its clips from the quiz movie, drawn by the headless host: a question with
+// a selected answer, an explanation and the end, each against its golden picture. Regenerate the
+// pictures with GUIDE_UPDATE_GOLDEN=1 (and look at them before committing).
 class QuizRenderTest : public testing_support::RuntimeTest {
  protected:
   QuizRenderTest() {
@@ -27,6 +28,7 @@ class QuizRenderTest : public testing_support::RuntimeTest {
     std::filesystem::create_directories(target);
     std::filesystem::copy(std::filesystem::path(GUIDE_TEST_DATA) / "quiz" / "QZ001", target,
                           std::filesystem::copy_options::recursive);
+    quiz_test::copyQuizMovie(rt());
   }
   ~QuizRenderTest() override {
     quiz_.reset();
@@ -94,9 +96,11 @@ class QuizRenderTest : public testing_support::RuntimeTest {
 
 TEST_F(QuizRenderTest, QuestionExplanationAndEnd) {
   auto& stage = host_->stage();
-  quiz_ = qzz::QUIZMain::create(
-      std::static_pointer_cast<platform::DisplayObjectContainer>(stage.shared_from_this()));
+  qzz::QUIZMain::standalone(
+      std::static_pointer_cast<platform::DisplayObjectContainer>(stage.shared_from_this()),
+      [this](std::shared_ptr<qzz::QUIZMain> quiz) { quiz_ = std::move(quiz); });
   drain();
+  ASSERT_TRUE(quiz_);
   auto& engine = *quiz_->capsQuiz();
   ASSERT_TRUE(engine.questionActive());
   tap(*block(false));
