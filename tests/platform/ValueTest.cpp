@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,4 +161,62 @@ TEST(FunctionCall, ArgumentCountIsChecked) {
   f->call({1});
   EXPECT_EQ(calls, 1);
   EXPECT_THROW(Value(3).call(), ScriptError);
+}
+
+// Run-time extensions are process-wide: these tests use names nothing else extends.
+TEST(ClassExtension, ReachesInstancesAndSubclassesAfterTheOwnMethods) {
+  const ClassInfo& lists = List::staticClassInfo();
+  lists.extend(
+      {"extensionProbe", "extensionProbeAlias"},
+      [](Object& o, const Args& a) {
+        return Value(static_cast<double>(static_cast<List&>(o).size() + a.size()));
+      },
+      0, 1);
+  auto l = makeList({1, 2});
+  EXPECT_EQ(Value(l).callMethod("extensionProbe", {Value("x")}).toNumber(), 3);
+  EXPECT_EQ(l->callMethod("extensionProbeAlias").toNumber(), 2);
+  EXPECT_TRUE(l->has("extensionProbe"));
+  EXPECT_THROW(l->callMethod("extensionProbe", {1, 2}), ScriptError);
+  // Bound before a replacement, a function still calls the method it was bound to.
+  Value bound = l->get("extensionProbe");
+  lists.extend({"extensionProbe"}, [](Object&, const Args&) { return Value("new"); });
+  EXPECT_EQ(bound.call().toNumber(), 2);
+  EXPECT_EQ(l->callMethod("extensionProbe").toText(), "new");
+  EXPECT_EQ(l->callMethod("extensionProbeAlias").toNumber(), 2);
+  // The class's own table is as it was built; its own methods come first.
+  const auto& own = lists.ownMethodNames();
+  EXPECT_EQ(std::count(own.begin(), own.end(), "extensionProbe"), 0);
+  EXPECT_EQ(
+      std::count(lists.extensionNames().begin(), lists.extensionNames().end(), "extensionProbe"),
+      1);
+  EXPECT_FALSE(makeRecord({})->has("extensionProbe"));
+  Object::staticClassInfo().extend({"everyObjectProbe"},
+                                   [](Object& o, const Args&) { return Value(o.className()); });
+  EXPECT_EQ(makeRecord({})->callMethod("everyObjectProbe").toText(), "Object");
+  EXPECT_EQ(l->callMethod("everyObjectProbe").toText(), "Array");
+}
+
+TEST(PrimitiveExtension, TextsNumbersAndBooleansAnswerTheirKindsMembers) {
+  PrimitiveMembers::extend(
+      Kind::Text, {"textProbe"},
+      [](const Value& self, const Args& a) { return Value(self.asText() + arg(a, 0).toText()); }, 1,
+      1);
+  PrimitiveMembers::extend(Kind::Number, {"numberProbe"}, [](const Value& self, const Args&) {
+    return Value(self.asNumber() * 2);
+  });
+  PrimitiveMembers::extend(Kind::Undefined, {"nothingProbe"},
+                           [](const Value&, const Args&) { return Value(1); });
+  EXPECT_EQ(Value("ab").callMethod("textProbe", {Value("c")}).toText(), "abc");
+  EXPECT_EQ(Value(4).callMethod("numberProbe").toNumber(), 8);
+  Value f = Value("x").get("textProbe");
+  ASSERT_TRUE(f.isFunction());
+  EXPECT_EQ(f.call({Value("y")}).toText(), "xy");
+  EXPECT_TRUE(Value("x").has("textProbe"));
+  // Each kind has its own table; nothing has none.
+  EXPECT_FALSE(Value(4).has("textProbe"));
+  EXPECT_TRUE(Value(true).get("numberProbe").isUndefined());
+  EXPECT_TRUE(Value().get("nothingProbe").isUndefined());
+  EXPECT_THROW(Value(4).callMethod("textProbe", {Value("c")}), ScriptError);
+  EXPECT_THROW(Value("ab").callMethod("textProbe"), ScriptError);
+  EXPECT_THROW(Value::null().callMethod("numberProbe"), ScriptError);
 }

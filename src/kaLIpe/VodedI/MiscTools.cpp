@@ -272,10 +272,8 @@ void MiscTools::Crash(const Value& reason) {
 }
 
 void MiscTools::setStandardPrototype() {
-  // Like a prototype extension of the runtime's language, this reaches every clip: the
-  // method joins the clip class's own table (once; installing again replaces it).
-  auto& clipClass = const_cast<platform::ClassInfo&>(platform::MovieClip::staticClassInfo());
-  clipClass.method(
+  // A prototype extension: it reaches every clip (installing again replaces it).
+  platform::MovieClip::staticClassInfo().extend(
       {"getChild"},
       [](platform::Object& o, const Args& a) -> Value {
         auto* clip = dynamic_cast<platform::MovieClip*>(&o);

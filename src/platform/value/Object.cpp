@@ -44,6 +44,24 @@ ClassInfo& ClassInfo::method(std::initializer_list<std::string_view> names, Meth
   return *this;
 }
 
+const ClassInfo& ClassInfo::extend(std::initializer_list<std::string_view> names, MethodFn fn,
+                                   int minArgs, int maxArgs) const {
+  if (names.size() == 0) return *this;
+  auto m = std::make_shared<Method>(
+      Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
+  for (std::string_view n : names) {
+    auto it = extensions_.find(n);
+    if (it == extensions_.end()) {
+      extensions_.emplace(std::string(n), m);
+      extensionOrder_.emplace_back(n);
+      continue;
+    }
+    replaced_.push_back(std::move(it->second));
+    it->second = m;
+  }
+  return *this;
+}
+
 const ClassInfo::Property* ClassInfo::findProperty(std::string_view name) const {
   for (const ClassInfo* c = this; c; c = c->parent_) {
     auto it = c->properties_.find(name);
@@ -56,8 +74,81 @@ const ClassInfo::Method* ClassInfo::findMethod(std::string_view name) const {
   for (const ClassInfo* c = this; c; c = c->parent_) {
     auto it = c->methods_.find(name);
     if (it != c->methods_.end()) return it->second.get();
+    auto ext = c->extensions_.find(name);
+    if (ext != c->extensions_.end()) return ext->second.get();
   }
   return nullptr;
+}
+
+// ---- PrimitiveMembers ----
+
+namespace {
+
+using PrimitiveTable = std::unordered_map<std::string, std::shared_ptr<PrimitiveMembers::Method>>;
+
+// One table per primitive kind; replaced methods are kept (see ClassInfo::extend).
+struct PrimitiveTables {
+  PrimitiveTable text, number, boolean;
+  std::vector<std::shared_ptr<PrimitiveMembers::Method>> replaced;
+  PrimitiveTable* of(Kind kind) {
+    switch (kind) {
+      case Kind::Text:
+        return &text;
+      case Kind::Number:
+        return &number;
+      case Kind::Boolean:
+        return &boolean;
+      default:
+        return nullptr;
+    }
+  }
+};
+
+PrimitiveTables& primitiveTables() {
+  static PrimitiveTables tables;
+  return tables;
+}
+
+}  // namespace
+
+void PrimitiveMembers::extend(Kind kind, std::initializer_list<std::string_view> names, MethodFn fn,
+                              int minArgs, int maxArgs) {
+  PrimitiveTable* table = primitiveTables().of(kind);
+  if (!table || names.size() == 0) return;
+  auto m = std::make_shared<Method>(
+      Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
+  for (std::string_view n : names) {
+    auto& slot = (*table)[std::string(n)];
+    if (slot) primitiveTables().replaced.push_back(std::move(slot));
+    slot = m;
+  }
+}
+
+const PrimitiveMembers::Method* PrimitiveMembers::find(Kind kind, std::string_view name) {
+  PrimitiveTable* table = primitiveTables().of(kind);
+  if (!table) return nullptr;
+  auto it = table->find(std::string(name));
+  return it == table->end() ? nullptr : it->second.get();
+}
+
+Value PrimitiveMembers::bound(const Value& self, std::string_view name) {
+  const Method* m = find(self.kind(), name);
+  if (!m) return Value();
+  return Value(Function::make([self, m](const Args& a) { return m->fn(self, a); }, m->minArgs,
+                              m->maxArgs, m->name));
+}
+
+Value PrimitiveMembers::call(const Value& self, std::string_view name, const Args& args) {
+  const Method* m = find(self.kind(), name);
+  if (!m)
+    throw ScriptError("Cannot call " + std::string(name) + " on " + self.toText() + ".",
+                      ScriptError::Type::TypeError);
+  const int count = static_cast<int>(args.size());
+  if (count < m->minArgs || (m->maxArgs >= 0 && count > m->maxArgs))
+    throw ScriptError("Argument count mismatch on " + m->name + ". Expected " +
+                          std::to_string(m->minArgs) + ", got " + std::to_string(count) + ".",
+                      ScriptError::Type::ArgumentError);
+  return m->fn(self, args);
 }
 
 // ---- Object ----

@@ -72,12 +72,21 @@ class ClassInfo {
         minArgs, maxArgs);
   }
 
-  // Search this class, then its ancestors.
+  // Run-time extension of an existing class, as the prototype extensions of the runtime's
+  // language do: the method is found on every instance of the class and of its subclasses,
+  // after the class's own methods. Extending a name again replaces its method; replaced
+  // methods are kept alive, so functions already bound to them stay callable.
+  const ClassInfo& extend(std::initializer_list<std::string_view> names, MethodFn fn,
+                          int minArgs = 0, int maxArgs = -1) const;
+
+  // Search this class (its own methods, then its extensions), then its ancestors.
   const Property* findProperty(std::string_view name) const;
   const Method* findMethod(std::string_view name) const;
   // Names of this class's own methods (every alias counted), in registration order.
   const std::vector<std::string>& ownMethodNames() const noexcept { return methodOrder_; }
   const std::vector<std::string>& ownPropertyNames() const noexcept { return propertyOrder_; }
+  // Names added by extend(), in order.
+  const std::vector<std::string>& extensionNames() const noexcept { return extensionOrder_; }
 
  private:
   struct Hash {
@@ -94,6 +103,37 @@ class ClassInfo {
   std::unordered_map<std::string, std::shared_ptr<Method>, Hash, std::equal_to<>> methods_;
   std::vector<std::string> methodOrder_;
   std::vector<std::string> propertyOrder_;
+  // Extensions change a class table that is otherwise built once; they are kept apart so
+  // that the built table stays as it was declared.
+  mutable std::unordered_map<std::string, std::shared_ptr<Method>, Hash, std::equal_to<>>
+      extensions_;
+  mutable std::vector<std::string> extensionOrder_;
+  mutable std::vector<std::shared_ptr<Method>> replaced_;
+};
+
+// Members of the primitive kinds (texts, numbers, booleans), which have no class table:
+// the prototype extensions of the runtime's language. A method receives the value itself
+// as `self`; `Value::get` answers it bound to the value and `Value::callMethod` calls it.
+// Empty until something extends a kind; extending a name again replaces its method.
+class PrimitiveMembers {
+ public:
+  using MethodFn = std::function<Value(const Value& self, const Args& args)>;
+  struct Method {
+    std::string name;
+    MethodFn fn;
+    int minArgs = 0;
+    int maxArgs = -1;  // -1: any number
+  };
+
+  // Kind must be Text, Number or Boolean; other kinds are ignored.
+  static void extend(Kind kind, std::initializer_list<std::string_view> names, MethodFn fn,
+                     int minArgs = 0, int maxArgs = -1);
+  static const Method* find(Kind kind, std::string_view name);
+  // The method bound to the value, as a function (undefined when the kind has no such member).
+  static Value bound(const Value& self, std::string_view name);
+  // Calls the member on the value; a wrong argument count or an unknown name raises a
+  // script error.
+  static Value call(const Value& self, std::string_view name, const Args& args);
 };
 
 // Declares the class table of an object class. Define `buildClassInfo` in the .cpp.

@@ -240,7 +240,7 @@ bool Value::isEmpty() const {
 // ---- member access ----
 
 Value Value::get(std::string_view name) const {
-  if (!isObject()) return Value();
+  if (!isObject()) return PrimitiveMembers::bound(*this, name);
   return asObject()->get(name);
 }
 
@@ -254,7 +254,10 @@ bool Value::set(std::string_view name, Value v) const {
   return asObject()->trySet(name, std::move(v));
 }
 
-bool Value::has(std::string_view name) const { return isObject() && asObject()->has(name); }
+bool Value::has(std::string_view name) const {
+  if (!isObject()) return PrimitiveMembers::find(kind(), name) != nullptr;
+  return asObject()->has(name);
+}
 
 Value Value::call(const Args& args) const {
   if (auto* f = ptr<Function>()) return f->call(args);
@@ -262,8 +265,9 @@ Value Value::call(const Args& args) const {
 }
 
 Value Value::callMethod(std::string_view name, const Args& args) const {
-  if (!isObject())
+  if (isNothing())
     throw ScriptError("Cannot call " + std::string(name) + " on " + toText() + ".", ScriptError::Type::TypeError);
+  if (!isObject()) return PrimitiveMembers::call(*this, name, args);
   return asObject()->callMethod(name, args);
 }
 

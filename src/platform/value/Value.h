@@ -98,7 +98,8 @@ class Value {
   // The toolkit's empty value: nothing, false, 0, NaN or "".
   bool isEmpty() const;
 
-  // Member access through the object protocol (undefined on primitives and nothing).
+  // Member access through the object protocol; a text, number or boolean answers the
+  // members its kind was extended with (PrimitiveMembers), nothing answers undefined.
   Value get(std::string_view name) const;
   Value get(std::size_t index) const;
   // Sets a member; false when the value is not an object that takes it.
