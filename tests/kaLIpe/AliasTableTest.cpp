@@ -224,13 +224,6 @@ const std::set<std::string> kPending = {
     // list and record walks that run launch elements
     "ForEachObject",
     "ForEachKey",
-    // expression evaluator
-    "Eval",
-    // internal operations
-    "setStringPrototype",
-    "setNumberPrototype",
-    "setArrayPrototype",
-    "setClipPrototype",
 };
 
 }  // namespace

@@ -55,6 +55,8 @@ const platform::ClassInfo& MiscTools::staticClassInfo() {
     registerColorOperations(t);
     registerStackingOperations(t);
     registerTimelineOperations(t);
+    registerEvalOperations(t);
+    registerPrototypeOperations(t);
     return true;
   }();
   (void)built;

@@ -388,6 +388,13 @@ class MiscTools : public Vodedi {
   void TotalPause(const Value& clip, const Value& pause = true, const Value& levels = 0,
                   const Value& secondPass = false);
 
+  // ---- Expression evaluator (MiscTools_Eval.cpp) ----
+  // Runs the calls of a script: statements separated by ";" (or a list of them), each a call
+  // of a registered definition or of a path from the root (default: RootLink) with at most
+  // 10 literal or named arguments. Statements holding a keyword of CodeList are handed to
+  // the handler "Eval_" + kind, and reported when there is none (there is none here).
+  void Eval(const Value& script, const Value& root = Value::null());
+
   // ---- Fields ----
   WeakValue StageLink;
   WeakValue RootLink;
@@ -430,6 +437,8 @@ class MiscTools : public Vodedi {
   RecordPtr SpeedCurvList = speedCurveTable();
   // Colour names to six-digit colour texts.
   RecordPtr ColorList = colorNameTable();
+  // The evaluator's statement kinds and their keywords, in the order they are tried.
+  RecordPtr CodeList = codeTable();
 
  protected:
   double TraceNumber = 0;
@@ -438,6 +447,12 @@ class MiscTools : public Vodedi {
   RecordPtr AlternateStockEvent = std::make_shared<Record>();
   RecordPtr StockNormalEvents = std::make_shared<Record>();
   Value RootInstant = Value::null();
+
+  // The evaluator's steps: one call statement, one argument, blanks trimmed, one name.
+  Value Eval_LaunchFunction(const Value& statement);
+  Value Eval_CheckCode(const Value& text);
+  std::string Eval_CleanCode(const Value& text);
+  Value Eval_CheckElement(const Value& name);
 
  private:
   using Table = OperationTable<MiscTools>;
@@ -471,6 +486,16 @@ class MiscTools : public Vodedi {
   static void registerTimelineOperations(Table& t);
   static RecordPtr speedCurveTable();
   static RecordPtr colorNameTable();
+  static void registerEvalOperations(Table& t);
+  static RecordPtr codeTable();
+  static void registerPrototypeOperations(Table& t);
+  // The prototype installers (MiscTools_Prototypes.cpp), reached by their alias fields: the
+  // method tables of texts, numbers, lists (and `capsule` on every value) and timeline
+  // clips, each method forwarding to this object's operation with the value first.
+  void SetStringPrototype();
+  void SetNumberPrototype();
+  void SetArrayPrototype();
+  void SetClipPrototype();
   // The name codec's table {Back: characters, Next: tokens}.
   static RecordPtr nameCodecTable(bool accents);
   // The 75 symbols of the alphabetical collation, in order.
