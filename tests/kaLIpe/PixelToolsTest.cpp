@@ -125,6 +125,27 @@ TEST_F(PixelToolsTest, SnapDrawsWithTheSourceScaleAndTheOffsetAsTranslation) {
   EXPECT_TRUE(traces().empty());
 }
 
+TEST_F(PixelToolsTest, SnapTakesABooleanThirdArgumentAsTheDestroyFlag) {
+  for (const bool destroy : {true, false}) {
+    auto source = paintedClip({{0, 0, 20, 10, 0x00FF00}});
+    source->setX(15);
+    // Named on its parent, as the toolkit's elements are.
+    source->setName("source");
+    root->addChild(source);
+    root->set("source", Value(source));
+    Value shot = pixel->callMethod("snap", {Value(source), Value(container), destroy});
+    auto data = pictureOf(shot);
+    ASSERT_TRUE(data);
+    // The offset took its default: the source's origin at the picture's corner.
+    EXPECT_EQ(data->getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(data->width(), 20);
+    EXPECT_EQ(source->parent() == nullptr, destroy);
+    EXPECT_EQ(shot.as<platform::Bitmap>()->parent(), container.get());
+    if (!destroy) root->removeChild(source);
+  }
+  for (const auto& line : traces()) ADD_FAILURE() << line;
+}
+
 TEST_F(PixelToolsTest, RatiosCountTheDrawnPixelsOfTheBox) {
   auto full = paintedClip({{0, 0, 40, 20, 0x00FF00}});
   auto leftHalf = paintedClip({{0, 0, 20, 20, 0x804020}});

@@ -174,8 +174,7 @@ Value PixelTools::Snap(const Value& source, const Value& target, const Value& of
   m.tx = coordinate(where, "x");
   m.ty = coordinate(where, "y");
   picture->bitmapData()->draw(*element, m);
-  if (destroyAfter && classInfo().findMethod("DestroyElement"))
-    callMethod("DestroyElement", {source});
+  if (destroyAfter) DestroyElement(source);
   return Value(picture);
 }
 
