@@ -383,4 +383,12 @@ const ClassInfo& DisplayObjectContainer::staticClassInfo() {
   return info;
 }
 
+bool DisplayObjectContainer::childAsMember(std::string_view name, Value& out) {
+  if (classInfo().findMethod(name)) return false;
+  auto child = getChildByName(name);
+  if (!child) return false;
+  out = Value(child);
+  return true;
+}
+
 }  // namespace platform

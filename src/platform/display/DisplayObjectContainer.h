@@ -68,6 +68,9 @@ class DisplayObjectContainer : public InteractiveObject {
   std::shared_ptr<DisplayObject> detachChild(DisplayObject* child);
   // Runs the stage arrival / departure hooks over a subtree.
   static void markStage(DisplayObject& d, bool arrived);
+  // For containers whose named children read as members: the child of that name, unless
+  // the name is one of the class's methods.
+  bool childAsMember(std::string_view name, Value& out);
 
  private:
   Children children_;

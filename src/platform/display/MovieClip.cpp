@@ -232,13 +232,7 @@ void MovieClip::runFrameScript() {
 }
 
 bool MovieClip::getOwn(std::string_view name, Value& out) {
-  if (Sprite::getOwn(name, out)) return true;
-  if (classInfo().findMethod(name)) return false;
-  if (auto child = getChildByName(name)) {
-    out = Value(child);
-    return true;
-  }
-  return false;
+  return Sprite::getOwn(name, out) || childAsMember(name, out);
 }
 
 // ---- class table ----

@@ -68,6 +68,9 @@ class MovieClip : public Sprite {
   // timeline phase leaves such a clip alone until the next frame.
   std::uint64_t heldFrame() const noexcept { return heldFrame_; }
 
+  // Puts an authored state on an element (matrix, colour, alpha, visibility, properties).
+  static void applyState(DisplayObject& d, const TimelineState& s);
+
  protected:
   bool getOwn(std::string_view name, Value& out) override;
 
@@ -80,7 +83,6 @@ class MovieClip : public Sprite {
   };
   void enterFrame(int frame, bool fresh);
   void placeInstance(int index, int frame);
-  static void applyState(DisplayObject& d, const TimelineState& s);
   void runFrameScript();
   void hold();
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/display/GuardedCall.h"
+#include "platform/display/MovieClip.h"
 #include "platform/movie/SymbolClip.h"
 #include "platform/movie/SymbolSprite.h"
 #include "platform/value/ClassRegistry.h"
@@ -116,7 +117,7 @@ void MovieSymbol::prepare(Sprite& sprite) const {
     guardedCall("movie item", [&] { child = inst.create(); });
     if (!child) continue;
     if (!inst.name.empty()) child->setName(inst.name);
-    if (const TimelineState* s = inst.stateAt(1)) applyTimelineState(*child, *s);
+    if (const TimelineState* s = inst.stateAt(1)) MovieClip::applyState(*child, *s);
     sprite.addChild(child);
   }
   for (const MaskPair& pair : *masks_) {
@@ -124,15 +125,6 @@ void MovieSymbol::prepare(Sprite& sprite) const {
     auto mask = sprite.getChildByName(pair.mask);
     if (masked && mask) masked->setMask(mask);
   }
-}
-
-void applyTimelineState(DisplayObject& d, const TimelineState& s) {
-  if (s.matrix) d.setMatrix(*s.matrix);
-  if (s.colorTransform) d.setColorTransform(*s.colorTransform);
-  if (s.alpha) d.setAlpha(*s.alpha);
-  if (s.visible) d.setVisible(*s.visible);
-  for (const auto& [key, value] : s.properties)
-    guardedCall("movie item property", [&] { d.set(key, value); });
 }
 
 }  // namespace platform

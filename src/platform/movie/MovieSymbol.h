@@ -78,7 +78,5 @@ class MovieSymbol : public std::enable_shared_from_this<MovieSymbol> {
   std::vector<int> stopFrames_;
 };
 
-// Puts the authored state of a keyframe on an element (as a timeline does).
-void applyTimelineState(DisplayObject& d, const TimelineState& s);
 
 }  // namespace platform

@@ -9,13 +9,7 @@ const ClassInfo& SymbolSprite::classInfo() const {
 }
 
 bool SymbolSprite::getOwn(std::string_view name, Value& out) {
-  if (Sprite::getOwn(name, out)) return true;
-  if (classInfo().findMethod(name)) return false;
-  if (auto child = getChildByName(name)) {
-    out = Value(child);
-    return true;
-  }
-  return false;
+  return Sprite::getOwn(name, out) || childAsMember(name, out);
 }
 
 }  // namespace platform
