@@ -11,7 +11,9 @@
 namespace platform {
 
 MainLoop::MainLoop(Clock& clock, double frameRate)
-    : clock_(clock), frameRate_(frameRate > 0 ? frameRate : 30), nextFrameAt_(clock.now() + 1000.0 / frameRate_) {}
+    : clock_(clock),
+      frameRate_(frameRate > 0 ? frameRate : 30),
+      nextFrameAt_(clock.now() + 1000.0 / frameRate_) {}
 
 MainLoop::~MainLoop() = default;
 
@@ -22,7 +24,9 @@ void MainLoop::setFrameRate(double fps) {
   nextFrameAt_ = last + frameInterval();
 }
 
-void MainLoop::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void MainLoop::post(std::function<void()> fn) {
+  posted_.push_back(std::move(fn));
+}
 
 MainLoop::TimerId MainLoop::setTimeout(double ms, std::function<void()> fn) {
   const TimerId id = nextTimerId_++;
@@ -37,10 +41,13 @@ MainLoop::TimerId MainLoop::setInterval(double ms, std::function<void()> fn) {
   return id;
 }
 
-void MainLoop::clearTimer(TimerId id) { timers_.erase(id); }
+void MainLoop::clearTimer(TimerId id) {
+  timers_.erase(id);
+}
 
 int MainLoop::addSource(IoSource* source) {
-  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+    sources_.push_back(source);
   return static_cast<int>(sources_.size());
 }
 
@@ -54,37 +61,53 @@ int MainLoop::addFrameHook(Phase phase, std::function<void()> fn) {
 }
 
 void MainLoop::removeFrameHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }), hooks_.end());
+  hooks_.erase(
+      std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+      hooks_.end());
 }
 
 void MainLoop::joinBroadcast(const std::string& type, const std::shared_ptr<EventDispatcher>& d) {
-  auto& members = broadcast_[type];
-  for (const auto& m : members)
-    if (m.raw == d.get() && !m.dispatcher.expired()) return;
-  members.push_back(Member{d, d.get()});
+  Audience& a = broadcast_[type];
+  auto found = a.index.find(d.get());
+  if (found != a.index.end() && !a.members[found->second].dispatcher.expired()) return;
+  if (found != a.index.end()) a.members[found->second].raw = nullptr;  // a dead object's slot
+  a.index[d.get()] = a.members.size();
+  a.members.push_back(Member{d, d.get()});
 }
 
 void MainLoop::leaveBroadcast(const std::string& type, const EventDispatcher* d) {
   auto it = broadcast_.find(type);
   if (it == broadcast_.end()) return;
-  for (auto& m : it->second)
-    if (m.raw == d) {
-      m.dispatcher.reset();
-      m.raw = nullptr;
-    }
+  Audience& a = it->second;
+  auto found = a.index.find(d);
+  if (found == a.index.end()) return;
+  a.members[found->second].dispatcher.reset();
+  a.members[found->second].raw = nullptr;
+  a.index.erase(found);
 }
 
 void MainLoop::broadcast(const std::string& type) {
   auto it = broadcast_.find(type);
   if (it == broadcast_.end()) return;
-  auto& members = it->second;
-  members.erase(std::remove_if(members.begin(), members.end(), [](const Member& m) { return m.raw == nullptr || m.dispatcher.expired(); }),
-                members.end());
+  Audience& a = it->second;
+  // Drop the slots of objects that left or died, keeping the order of the others.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < a.members.size(); ++i) {
+    Member& m = a.members[i];
+    if (m.raw == nullptr || m.dispatcher.expired()) {
+      auto f = m.raw ? a.index.find(m.raw) : a.index.end();
+      if (f != a.index.end() && f->second == i) a.index.erase(f);
+      continue;
+    }
+    if (kept != i) a.members[kept] = std::move(m);
+    a.index[a.members[kept].raw] = kept;
+    ++kept;
+  }
+  a.members.resize(kept);
   // Objects that join during the broadcast are appended and get it next time.
-  const std::size_t count = members.size();
-  for (std::size_t i = 0; i < count && i < it->second.size(); ++i) {
-    std::shared_ptr<EventDispatcher> d = it->second[i].dispatcher.lock();
-    if (!d || it->second[i].raw == nullptr) continue;
+  for (std::size_t i = 0; i < kept && i < a.members.size(); ++i) {
+    std::shared_ptr<EventDispatcher> d = a.members[i].dispatcher.lock();
+    if (!d || a.members[i].raw == nullptr) continue;
     d->deliverBroadcast(std::make_shared<Event>(type));
   }
 }
@@ -203,7 +226,8 @@ bool MainLoop::pumpUntil(const std::function<bool()>& done, double realTimeoutMs
     const bool worked = pollSources();
     runPosted();
     if (done()) return true;
-    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (elapsed >= realTimeoutMs) return false;
     if (!worked && posted_.empty()) {
       IoSource* busy = nullptr;

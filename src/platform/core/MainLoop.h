@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -133,7 +134,13 @@ class MainLoop {
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
-  std::map<std::string, std::vector<Member>, std::less<>> broadcast_;
+  // Per broadcast type: listeners in the order they joined, and where each live one
+  // stands, so joining and leaving cost no scan.
+  struct Audience {
+    std::vector<Member> members;
+    std::unordered_map<const EventDispatcher*, std::size_t> index;
+  };
+  std::map<std::string, Audience, std::less<>> broadcast_;
 };
 
 }  // namespace platform
