@@ -24,8 +24,11 @@ const platform::ClassInfo& ResponsiveTools::staticClassInfo() {
     Table t(info);
     registerUtilityOperations(t);
     registerXmlLoading(t);
+    registerPictureLoading(t);
     registerStoreOperations(t);
     registerGeometryOperations(t);
+    registerLayoutOperations(t);
+    registerDriverOperations(t);
     return true;
   }();
   (void)built;

@@ -180,5 +180,15 @@ TEST_F(DesignStoreTest, TestDesignListsEntries) {
   EXPECT_EQ(lines[2], byText.back());
 }
 
+TEST_F(DesignStoreTest, AnEmptyAddFileMatchesNothing) {
+  loadDesign("<scene></scene>", "bookmark");
+  loadDesign("<scene><sceneheader/></scene>", "bookmark_add");
+  engine->defineDesign("bookmark_add");
+  auto header = box("_SceneHeader", 0, 0, scene);
+  engine->buildDesign(Value(scene), Value(platform::makeRecord({{"calibrate", true}})));
+  EXPECT_TRUE(header->get("applyDesign_Object").isUndefined());
+  EXPECT_TRUE(traces().empty());
+}
+
 }  // namespace
 }  // namespace plug_test

@@ -33,6 +33,10 @@ EngineTest::EngineTest(int stageWidth, int stageHeight) {
   engine = ResponsiveTools::create(Value(scene));
 }
 
+EngineTest::~EngineTest() {
+  engine->RefreshAllEvents(false);
+}
+
 void EngineTest::useScreen(double referenceWidth, double referenceHeight, double stageWidth,
                            double stageHeight) {
   engine->setScreenSize(referenceWidth, referenceHeight, 1, true);

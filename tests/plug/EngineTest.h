@@ -29,6 +29,9 @@ std::shared_ptr<platform::MovieClip> box(const std::string& name, double w, doub
 class EngineTest : public testing_support::RuntimeTest {
  protected:
   explicit EngineTest(int stageWidth = 1280, int stageHeight = 800);
+  // The engine's registrations (design buttons on the stage) go first: the stage would
+  // otherwise keep the tree, whose root keeps the engine.
+  ~EngineTest() override;
 
   // Reference size, then the stage in pixels with the ratio stage width / reference width.
   void useScreen(double referenceWidth, double referenceHeight, double stageWidth,

@@ -262,6 +262,16 @@ TEST_F(SizeTest, ShiftsKeepTheGyzmoPointInPlace) {
   }
 }
 
+TEST_F(SizeTest, ApplySizeKeepsTheRightEdge) {
+  loadDesign(R"(<scene><clip width="100" gyzmo="right"/></scene>)");
+  auto clip = box("_Clip", 140, 60, scene);
+  clip->setX(100);
+  engine->applySize(Value(clip), Value("clip"));
+  EXPECT_DOUBLE_EQ(clip->width(), 100);
+  EXPECT_DOUBLE_EQ(clip->x(), 140);
+  EXPECT_DOUBLE_EQ(clip->x() + clip->width(), 240);
+}
+
 TEST_F(SizeTest, ValuesOfALayoutWithoutApplyingThem) {
   loadDesign(R"(<scene><clip width="50%" position="10,20"/><bare position="1,2"/></scene>)");
   auto clip = box("_Clip", 200, 60, scene);
