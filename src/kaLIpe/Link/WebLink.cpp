@@ -28,13 +28,15 @@ const platform::ClassInfo& WebLink::staticClassInfo() {
     registerStorageOperations(t);
     registerLinkOperations(t);
     registerPageScriptOperations(t);
+    registerBridgeOperations(t);
     return true;
   }();
   (void)built;
   return info;
 }
 
-WebLink::WebLink() : StandardCharacterList(standardCharacterTable()) {}
+WebLink::WebLink()
+    : StandardCharacterList(standardCharacterTable()), DBCharacterList(dbCharacterTable()) {}
 
 WebLink::~WebLink() = default;
 

@@ -3,7 +3,12 @@
 namespace platform {
 
 bool HeadlessHostPage::navigate(const std::string& url, const std::string& target) {
-  navigations_.push_back({url, target});
+  navigations_.push_back({url, target, "GET", {}, {}});
+  return false;
+}
+
+bool HeadlessHostPage::navigate(const Request& request, const std::string& target) {
+  navigations_.push_back({request.url, target, request.method, request.body, request.headers});
   return false;
 }
 

@@ -15,10 +15,14 @@ class HeadlessHostPage : public HostPage {
   struct Navigation {
     std::string url;
     std::string target;
+    std::string method = "GET";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
   };
 
   bool present() const override { return false; }
   bool navigate(const std::string& url, const std::string& target) override;
+  bool navigate(const Request& request, const std::string& target) override;
   void addCallback(const std::string& name, Callback callback) override;
   void allowDomain(const std::string& domain) override;
   Value launchParameter(const std::string& name) const override;

@@ -11,4 +11,9 @@ HostPage& HostPage::current() {
   return rt.add<HostPage>(std::make_shared<HeadlessHostPage>());
 }
 
+bool HostPage::navigate(const Request& request, const std::string& target) {
+  if (request.method != "GET" || !request.body.empty() || !request.headers.empty()) return false;
+  return navigate(request.url, target);
+}
+
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/value/Value.h"
 
@@ -24,6 +26,17 @@ class HostPage {
   // Navigates to the address in the named window ("_self": the page itself); false when
   // nothing received it.
   virtual bool navigate(const std::string& url, const std::string& target) = 0;
+  // A navigation that carries a request: its method ("GET" or "POST"), its body
+  // (URL-encoded variables) and request headers.
+  struct Request {
+    std::string url;
+    std::string method = "GET";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  // Navigates with the request in the named window. By default only a plain GET goes
+  // (through navigate(url, target)); a page that can post overrides this.
+  virtual bool navigate(const Request& request, const std::string& target);
   // Makes a callback callable by the page's scripts under the name; a second one under
   // the same name replaces the first.
   virtual void addCallback(const std::string& name, Callback callback) = 0;
