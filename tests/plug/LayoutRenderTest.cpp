@@ -1,11 +1,13 @@
 // One design laid out by the headless host for a phone-sized and a tablet-sized stage, the
-// way the core sets the engine up (a reference size, the root scaled by the ratio), marked
+// way the core sets the engine up (a reference size, the root scaled by the ratio, the
+// picture service), marked
 // and opened through the driver, each against its golden picture. Regenerate the pictures
 // with GUIDE_UPDATE_GOLDEN=1 (and look at them before committing).
 #include <filesystem>
 
 #include "EngineTest.h"
 #include "PictureFiles.h"
+#include "kaLIpe/Media/FileProcess.h"
 #include "platform/display/Stage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/host/HeadlessHost.h"
@@ -66,6 +68,10 @@ class LayoutRenderTest : public testing_support::RuntimeTest,
     host->stage().addChild(root);
     auto scene = box("_Scene", 0, 0, root);
     engine = ResponsiveTools::create(Value(scene));
+    files = kaLIpe::FileProcess::create(Value(root));
+    files->saveBitmaps = false;
+    files->setExtensionList("Bitmap", Value(platform::makeList({"png", "jpg"})));
+    engine->FileProcess = Value(files);
     engine->isForced = true;
     engine->setScreenSize(640, 960, 1, true);
     engine->setScreenSize(0, 0, ratio);
@@ -90,6 +96,7 @@ class LayoutRenderTest : public testing_support::RuntimeTest,
   }
   ~LayoutRenderTest() override {
     engine->RefreshAllEvents(false);
+    files->RefreshAllEvents(false);
     engine.reset();
     host.reset();
   }
@@ -103,6 +110,7 @@ class LayoutRenderTest : public testing_support::RuntimeTest,
   std::unique_ptr<platform::HeadlessHost> host;
   std::shared_ptr<MovieClip> root, section;
   std::shared_ptr<ResponsiveTools> engine;
+  std::shared_ptr<kaLIpe::FileProcess> files;
 };
 
 TEST_P(LayoutRenderTest, TheDesignIsPlacedForTheScreen) {
