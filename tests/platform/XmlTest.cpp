@@ -104,6 +104,9 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
   std::string deep;
   for (std::size_t i = 0; i <= XmlParser::kMaxDepth; ++i) deep += "<d>";
   for (std::size_t i = 0; i <= XmlParser::kMaxDepth; ++i) deep += "</d>";
+  std::string many = "<a";
+  for (int i = 0; i < 40; ++i) many += " k" + std::to_string(i) + "='v'";
+  const std::string manyTwice = many + " k7='w'/>";
   const std::vector<Case> cases = {
       {"<a>\n  <b></a>", "Start-end tags mismatch at line 2, column 8", 11},
       {"<a><b>", "Start-end tags mismatch at line 1, column 6", 5},
@@ -112,6 +115,7 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
       {"<a/><b/>", "Multiple root elements at line 1, column 5", 4},
       {"<a/>junk", "Text outside the root element at line 1, column 5", 4},
       {"<a x='1' x='2'/>", "Duplicate attribute at line 1, column 1", 0},
+      {manyTwice, "Duplicate attribute at line 1, column 1", 0},
       {"<a x=1/>", "Error parsing element attribute at line 1, column 6", 5},
       {deep, "Elements nested deeper than 1000 at line 1, column 3001", 3000},
   };
@@ -122,6 +126,7 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
     EXPECT_EQ(r.error.describe(), c.described);
     EXPECT_EQ(r.error.offset, c.offset);
   }
+  EXPECT_TRUE(XmlParser::parse(many + "/>").ok());
 }
 
 TEST(XmlNodes, AttributeNodesKeepIdentityWhileHeld) {

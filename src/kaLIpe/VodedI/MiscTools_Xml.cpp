@@ -42,6 +42,7 @@ void putParameters(Record& out, const XmlNode& element) {
   auto attributes = element.attributeNodes();
   if (attributes.empty()) return;
   auto parameters = std::make_shared<Record>();
+  parameters->map().reserve(attributes.size());
   for (auto& a : attributes) {
     const std::string_view name = a->name();
     parameters->put(name, Value(std::move(a)));
@@ -49,21 +50,43 @@ void putParameters(Record& out, const XmlNode& element) {
   out.put("Parametres", Value(std::move(parameters)));
 }
 
+// The key of each child: repeated keys numbered from 1 in document order.
+std::vector<std::string> childKeys(const std::vector<XmlNode::Ptr>& children) {
+  std::vector<std::string_view> names;
+  names.reserve(children.size());
+  for (const auto& child : children) names.push_back(keyOf(*child));
+  std::vector<std::string> keys;
+  keys.reserve(children.size());
+  constexpr std::size_t kFew = 16;
+  if (children.size() <= kFew) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      int before = 0, count = 0;
+      for (std::size_t j = 0; j < names.size(); ++j)
+        if (names[j] == names[i]) {
+          ++count;
+          if (j < i) ++before;
+        }
+      keys.emplace_back(names[i]);
+      if (count > 1) keys.back() += std::to_string(before + 1);
+    }
+    return keys;
+  }
+  std::unordered_map<std::string_view, int> counts, numbers;
+  for (const auto& n : names) ++counts[n];
+  for (const auto& n : names) {
+    keys.emplace_back(n);
+    if (counts[n] > 1) keys.back() += std::to_string(++numbers[n]);
+  }
+  return keys;
+}
+
 void fill(Record& out, const XmlNode& element) {
   putParameters(out, element);
   const auto children = element.children();
   if (children.empty()) return;
-  std::vector<std::string_view> keys;
-  keys.reserve(children.size());
-  std::unordered_map<std::string_view, int> counts;
-  for (const auto& child : children) {
-    keys.push_back(keyOf(*child));
-    ++counts[keys.back()];
-  }
-  std::unordered_map<std::string_view, int> numbers;
+  const std::vector<std::string> keys = childKeys(children);
+  out.map().reserve(out.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
-    std::string key(keys[i]);
-    if (counts[keys[i]] > 1) key += std::to_string(++numbers[keys[i]]);
     auto value = std::make_shared<Record>();
     const XmlNode& child = *children[i];
     if (child.hasSimpleContent()) {
@@ -72,7 +95,7 @@ void fill(Record& out, const XmlNode& element) {
     } else {
       fill(*value, child);
     }
-    out.put(key, Value(std::move(value)));
+    out.put(keys[i], Value(std::move(value)));
   }
 }
 

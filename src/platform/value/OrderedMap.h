@@ -35,6 +35,8 @@ class OrderedMap {
   Value& set(std::string_view key, Value v);
   bool remove(std::string_view key);
   void clear();
+  // Room for n entries in all, so that filling a map of known size grows it once.
+  void reserve(std::size_t n) { slots_.reserve(n); }
 
   // Keys in order (a snapshot: safe to mutate the map while walking it).
   std::vector<std::string> keys() const;

@@ -1,6 +1,8 @@
 #include "platform/xml/XmlParser.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -42,6 +44,17 @@ XmlParseResult failure(std::string_view text, std::string message, std::ptrdiff_
 }
 
 bool hasDuplicateAttribute(const pugi::xml_node& e) {
+  // A few attributes are compared pairwise; many through a set (configuration entries
+  // carry hundreds).
+  std::size_t count = 0;
+  for (pugi::xml_attribute a = e.first_attribute(); a && count <= 16; a = a.next_attribute())
+    ++count;
+  if (count > 16) {
+    std::unordered_set<std::string_view> seen;
+    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+      if (!seen.insert(a.name()).second) return true;
+    return false;
+  }
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
     for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
       if (std::strcmp(a.name(), b.name()) == 0) return true;
