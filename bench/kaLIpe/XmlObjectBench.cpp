@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "kaLIpe/Link/PaperTools.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Runtime.h"
 #include "platform/xml/XmlParser.h"
@@ -67,9 +68,11 @@ struct Fixture {
     if (!platform::Runtime::currentOrNull())
       runtime = std::make_unique<platform::Runtime>(platform::RuntimeSettings::forTests(folder));
     misc = kaLIpe::MiscTools::create();
+    paper = kaLIpe::PaperTools::create();
   }
   ~Fixture() {
     misc.reset();
+    paper.reset();
     runtime.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
@@ -77,6 +80,7 @@ struct Fixture {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "xml-object-bench";
   std::unique_ptr<platform::Runtime> runtime;
   std::shared_ptr<kaLIpe::MiscTools> misc;
+  std::shared_ptr<kaLIpe::PaperTools> paper;
   const std::string text = configurationDocument();
 };
 
@@ -107,6 +111,15 @@ void BM_XMLToObject_Configuration1MB_Kept(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_XMLToObject_Configuration1MB_Kept)->Unit(benchmark::kMillisecond);
+
+// What the XML loader hands its callers: the object with its attributes lifted.
+void BM_XMLToObjectAndSmooth_Configuration1MB(benchmark::State& state) {
+  auto& f = fixture();
+  const Value text(f.text);
+  for (auto _ : state) benchmark::DoNotOptimize(f.paper->XMLSmooth(f.paper->XMLToObject(text)));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
+}
+BENCHMARK(BM_XMLToObjectAndSmooth_Configuration1MB)->Unit(benchmark::kMillisecond);
 
 // The platform's parse alone, for the share of the conversion.
 void BM_PlatformParse_Configuration1MB(benchmark::State& state) {

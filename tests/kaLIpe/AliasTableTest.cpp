@@ -1,7 +1,6 @@
 // The toolkit's alias fields: every public operation is reached under its own name and its
 // lower-case alias, through one method entry. The table below lists every alias field of
-// the finished toolkit (186); operations that later work adds are listed as pending until
-// they are registered.
+// the toolkit (186).
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -218,14 +217,6 @@ const AliasField kAliasFields[] = {
     {"setClipPrototype", ""},
 };
 
-// Operations not built yet (record walks, evaluator, prototype installers). Remove a name from
-// here when its operation lands.
-const std::set<std::string> kPending = {
-    // list and record walks that run launch elements
-    "ForEachObject",
-    "ForEachKey",
-};
-
 }  // namespace
 
 TEST(AliasRule, LowersTheFirstLetterButForItsExceptions) {
@@ -252,22 +243,13 @@ TEST(AliasRule, LowersTheFirstLetterButForItsExceptions) {
   for (const auto& c : cases) EXPECT_EQ(kaLIpe::aliasFields(c.operation), c.aliases) << c.operation;
 }
 
-TEST(AliasTable, ReachesEveryBuiltOperationUnderItsAliasAndListsThePendingOnes) {
+TEST(AliasTable, ReachesEveryOperationUnderItsAlias) {
   ASSERT_EQ(std::size(kAliasFields), 186u);
   const platform::ClassInfo& info = kaLIpe::MiscTools::staticClassInfo();
-  std::set<std::string> aliases, pendingSeen;
-  std::size_t built = 0;
+  std::set<std::string> aliases;
   for (const AliasField& f : kAliasFields) {
     aliases.insert(f.alias);
-    const std::string op = *f.operation ? f.operation : f.alias;
     const auto* viaAlias = info.findMethod(f.alias);
-    if (kPending.count(op)) {
-      pendingSeen.insert(op);
-      EXPECT_EQ(viaAlias, nullptr)
-          << f.alias << " is registered: take " << op << " off the pending list";
-      continue;
-    }
-    ++built;
     ASSERT_NE(viaAlias, nullptr) << "no alias field " << f.alias;
     if (*f.operation) {
       EXPECT_EQ(viaAlias, info.findMethod(f.operation)) << f.alias << " is not " << f.operation;
@@ -275,8 +257,6 @@ TEST(AliasTable, ReachesEveryBuiltOperationUnderItsAliasAndListsThePendingOnes) 
     }
   }
   EXPECT_EQ(aliases.size(), 186u) << "an alias is listed twice";
-  for (const auto& p : kPending) EXPECT_TRUE(pendingSeen.count(p)) << p << " is not in the table";
-  EXPECT_GT(built, 0u);
 }
 
 TEST(AliasTable, RegistersNoOtherLowerCaseNames) {

@@ -214,3 +214,23 @@ TEST_F(ListTest, RecordOrderings) {
     EXPECT_EQ(list(call("objectOrderArray", {Value(mixed), "n"}))->size(), 3u);
   }
 }
+
+TEST_F(ListTest, ForEachObjectCollectsTheMemberOfEachRecordAndLaunchesWithIt) {
+  std::vector<std::string> calls;
+  const Value note = argumentRecorder(calls);
+  auto clip = std::make_shared<platform::MovieClip>();
+  clip->set("n", "clip");
+  const Value items(makeList(
+      {Value(makeRecord({{"n", "a"}})), "text", Value(clip), Value(makeRecord({{"m", 1}})),
+       Value(makeRecord({{"n", Value(makeList({1, 2}))}})), Value(makeRecord({{"n", 0}}))}));
+  // Only plain records count; a missing member is collected as absent.
+  EXPECT_EQ(describe(call("forEachObject", {items, "n", note})), "[\"a\", undefined, [1, 2], 0]");
+  // Each member is the one leading argument, a list or an empty value included.
+  EXPECT_EQ(calls, (std::vector<std::string>{"\"a\" ", "undefined ", "[1, 2] ", "0 "}));
+
+  calls.clear();
+  EXPECT_EQ(describe(call("forEachObject", {items, "n"})), "[\"a\", undefined, [1, 2], 0]");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(describe(call("forEachObject", {"abc", "n", note})), "[]");
+  EXPECT_TRUE(traces().empty());
+}

@@ -295,3 +295,48 @@ TEST_F(RecordTest, NameCodec) {
   EXPECT_EQ(call("nameToString", {"a__ET__b"}).toText(), "a&b");
   EXPECT_EQ(call("stringToName", {"l’a\r\n"}).toText(), "l__GUILLa__a__RETCR____RETCN__");
 }
+
+TEST_F(RecordTest, ForEachKeyLaunchesForEveryValueBelowNestedRecords) {
+  std::vector<std::string> calls;
+  const Value note = argumentRecorder(calls);
+  auto clip = std::make_shared<platform::MovieClip>();
+  auto nested = makeRecord({{"b", 1}, {"c", Value(makeRecord({{"d", "x"}}))}});
+  const Value tree(makeRecord({{"a", Value(nested)},
+                               {"e", Value(makeList({1, Value(makeRecord({{"f", 2}}))}))},
+                               {"g", Value::null()},
+                               {"h", Value(clip)}}));
+  call("forEachKey", {tree, note});
+  // Depth first in key order; lists and clips are values, not walked.
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "{Valeur: 1, Nom: \"b\"} ",
+                       "{Valeur: \"x\", Nom: \"d\"} ",
+                       "{Valeur: [1, {f: 2}], Nom: \"e\"} ",
+                       "{Valeur: null, Nom: \"g\"} ",
+                       "{Valeur: " + describe(Value(clip)) + ", Nom: \"h\"} ",
+                   }));
+
+  // A value given directly goes with the given name, "" by default.
+  calls.clear();
+  call("forEachKey", {5, note});
+  call("forEachKey", {"t", note, "top"});
+  call("forEachKey", {Value(makeRecord({})), note});
+  EXPECT_EQ(calls, (std::vector<std::string>{"{Valeur: 5, Nom: \"\"} ",
+                                             "{Valeur: \"t\", Nom: \"top\"} "}));
+
+  // The launch element's own arguments follow the record; a shortcut word works too.
+  calls.clear();
+  call("forEachKey",
+       {Value(makeRecord({{"k", 3}})),
+        Value(makeRecord({{"Fonction", note}, {"Arguments", Value(makeList({"z"}))}}))});
+  EXPECT_EQ(calls, (std::vector<std::string>{"{Valeur: 3, Nom: \"k\"} \"z\" "}));
+  traces();
+  call("forEachKey", {Value(makeRecord({{"k", 3}})), "Trace"});
+  EXPECT_EQ(traces().size(), 1u);
+
+  // A record that holds itself is walked once.
+  calls.clear();
+  nested->put("back", tree);
+  call("forEachKey", {Value(nested), note});
+  EXPECT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls.front(), "{Valeur: 1, Nom: \"b\"} ");
+}

@@ -1,6 +1,7 @@
 #include "ToolkitTest.h"
 
 #include "kaLIpe/Global/Utf8.h"
+#include "platform/value/Function.h"
 #include "platform/value/List.h"
 #include "platform/value/Record.h"
 
@@ -25,6 +26,15 @@ std::string describe(const Value& v) {
     return out + "}";
   }
   return v.toText();
+}
+
+Value argumentRecorder(std::vector<std::string>& calls) {
+  return Value(platform::Function::make([&calls](const platform::Args& args) {
+    std::string line;
+    for (const auto& a : args) line += describe(a) + " ";
+    calls.push_back(line);
+    return Value();
+  }));
 }
 
 const platform::ClassInfo& SealedRoot::staticClassInfo() {

@@ -16,6 +16,10 @@ namespace kaLIpe_test {
 // braces with their keys in order.
 std::string describe(const platform::Value& v);
 
+// A function that notes each call as the describe() forms of its arguments, each followed
+// by a blank.
+platform::Value argumentRecorder(std::vector<std::string>& calls);
+
 // An object that carries no members and has no root or stage to ask.
 class SealedRoot : public platform::Object {
   PLATFORM_OBJECT(SealedRoot)

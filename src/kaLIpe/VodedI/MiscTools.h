@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -159,6 +160,9 @@ class MiscTools : public Vodedi {
   ListPtr OrderArray(const Value& list, const Value& choice = "Valeur");
   Value RythmArray(const Value& list, const Value& form = "String");
   ListPtr ObjectOrderArray(const Value& list, const Value& key, const Value& order = "Croissant");
+  // The member `name` of every plain record of the list, each also handed to the launch
+  // element as its leading argument.
+  ListPtr ForEachObject(const Value& list, const Value& name, const Value& element = Value::null());
 
   // ---- Records (MiscTools_Records.cpp) ----
   Value LengthObject(const Value& record, const Value& form = "Nombre");
@@ -183,6 +187,9 @@ class MiscTools : public Vodedi {
                    const Value& type = "Nom");
   Value TotalChangeObject(const Value& target, const Value& changes);
   Value Find(const Value& what, const Value& member = Value::null());
+  // Walks nested plain records depth first and launches the element once for every other
+  // value, with the leading argument {Valeur: the value, Nom: its key}.
+  void ForEachKey(const Value& value, const Value& element, const Value& name = "");
 
   // ---- Paths (MiscTools_Paths.cpp) ----
   Value StringToElement(const Value& path, const Value& root = Value::null(),
@@ -509,6 +516,8 @@ class MiscTools : public Vodedi {
     std::vector<Value> arguments;
   };
   bool prepareLaunch(const Value& element, bool comment, PreparedLaunch& out);
+  void forEachKeyIn(const Value& value, const Value& element, const Value& name,
+                    std::unordered_set<const platform::Object*>& walking);
   void traceLaunchFailure(const Value& element, const Value& function);
   void totalLaunchOne(const Value& clip, const RecordPtr& element, const Value& leading,
                       const Value& trailing);

@@ -89,6 +89,9 @@ void MiscTools::registerListOperations(Table& t) {
         [](MiscTools& m, const Args& a) { return m.OrderArray(arg(a, 0), opt(a, 1, "Valeur")); });
   t.add("RythmArray", 1, 2,
         [](MiscTools& m, const Args& a) { return m.RythmArray(arg(a, 0), opt(a, 1, "String")); });
+  t.add("ForEachObject", 2, 3, [](MiscTools& m, const Args& a) {
+    return m.ForEachObject(arg(a, 0), arg(a, 1), opt(a, 2, Value::null()));
+  });
   t.add("ObjectOrderArray", 2, 3, [](MiscTools& m, const Args& a) {
     return m.ObjectOrderArray(arg(a, 0), arg(a, 1), opt(a, 2, "Croissant"));
   });
@@ -325,6 +328,20 @@ MiscTools::ListPtr MiscTools::ObjectOrderArray(const Value& list, const Value& k
     out->push(CloneObject(chosen));
   }
   if (textOf(order) == "Décroissant") std::reverse(out->items().begin(), out->items().end());
+  return out;
+}
+
+MiscTools::ListPtr MiscTools::ForEachObject(const Value& list, const Value& name,
+                                            const Value& element) {
+  auto out = std::make_shared<List>();
+  const std::string member = textOf(name);
+  for (const Value& item : itemsOf(list)) {
+    if (!isPlainRecord(item)) continue;
+    const Value found = readMember(item, member);
+    out->push(found);
+    // Wrapped so that the member is one argument, even when it is a list or empty.
+    if (!element.isEmpty()) Launch(element, platform::makeList({found}));
+  }
   return out;
 }
 

@@ -103,6 +103,10 @@ void MiscTools::registerRecordOperations(Table& t) {
   });
   t.add("TotalChangeObject", 2, 2,
         [](MiscTools& m, const Args& a) { return m.TotalChangeObject(arg(a, 0), arg(a, 1)); });
+  t.add("ForEachKey", 2, 3, [](MiscTools& m, const Args& a) {
+    m.ForEachKey(arg(a, 0), arg(a, 1), opt(a, 2, ""));
+    return Value();
+  });
   t.add("Find", 1, 2,
         [](MiscTools& m, const Args& a) { return m.Find(arg(a, 0), opt(a, 1, Value::null())); });
 }
@@ -365,6 +369,25 @@ Value MiscTools::Find(const Value& what, const Value& member) {
   bool failed = false;
   const Value out = readMember(found, textOf(member), &failed);
   return failed ? Value::null() : out;
+}
+
+void MiscTools::ForEachKey(const Value& value, const Value& element, const Value& name) {
+  Seen walking;
+  forEachKeyIn(value, element, name, walking);
+}
+
+void MiscTools::forEachKeyIn(const Value& value, const Value& element, const Value& name,
+                             std::unordered_set<const platform::Object*>& walking) {
+  if (!isPlainRecord(value)) {
+    Launch(element, platform::makeList({platform::makeRecord({{"Valeur", value}, {"Nom", name}})}));
+    return;
+  }
+  // A record met again on its own way down is a cycle: it is not walked a second time.
+  const platform::Object* record = value.object();
+  if (!walking.insert(record).second) return;
+  for (const std::string& key : keysOf(value))
+    forEachKeyIn(readMember(value, key), element, key, walking);
+  walking.erase(record);
 }
 
 }  // namespace kaLIpe
