@@ -1,6 +1,8 @@
 // Codecs: the name and symbol codecs over every character of their tables, query texts,
 // number codecs, numbers in texts, ordering records into lists, display paths, descriptors,
 // links and classes by name.
+#include <cmath>
+
 #include "LinkedToolkitTest.h"
 #include "kaLIpe/Global/Utf8.h"
 #include "kaLIpe/Global/Values.h"
@@ -143,10 +145,19 @@ TEST_F(CodecTest, NumberCodecs) {
   });
   for (int n : {1, 25, 26, 27, 675, 676, 677, 702, 703, 18278, 18279, 123456})
     EXPECT_EQ(misc->NumberToLetter(misc->NumberToLetter(n)).toNumber(), n) << n;
-  EXPECT_TRUE(misc->NumberToLetter(true).isUndefined());
-  EXPECT_EQ(traces(), errorBlock("MiscTools", "ChainString",
-                                 {"Le premier argument doit être un nombre entier ou une chaine de "
-                                  "caractere."}));
+  // Beyond exact integers the letters are approximate but stay letters.
+  const std::string far = misc->NumberToLetter(1e20).toText();
+  EXPECT_EQ(far.size(), 15u);
+  EXPECT_EQ(far.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << far;
+  EXPECT_TRUE(traces().empty());
+  const auto notANumber =
+      errorBlock("MiscTools", "ChainString",
+                 {"Le premier argument doit être un nombre entier ou une chaine de caractere."});
+  for (const Value& v : {Value(true), Value(INFINITY), Value(-INFINITY)}) {
+    SCOPED_TRACE(describe(v));
+    EXPECT_TRUE(misc->NumberToLetter(v).isUndefined());
+    EXPECT_EQ(traces(), notANumber);
+  }
 }
 
 TEST_F(CodecTest, TextsAndNumbers) {

@@ -4,22 +4,23 @@
 
 namespace kaLIpe {
 
+using platform::Record;
 using platform::Value;
 
 Value PaperTools::XMLSmooth(const Value& object) {
   auto* node = object.ptr<Record>();
   if (!node) return object;
-  for (const std::string& key : node->keys()) {
-    if (key == "Contenu" || key == "Parametres") continue;
-    const Value child = node->at(key);
-    if (isPlainRecord(child)) node->put(key, XMLSmooth(child));
-  }
-  const Value parameters = node->at("Parametres");
-  if (auto* attributes = parameters.ptr<Record>()) {
-    for (const std::string& name : attributes->keys()) node->put(name, attributes->at(name));
-    // The key stays, holding no value.
-    node->put("Parametres", Value::null());
-  }
+  // Children are lifted in place: walking the map itself spares a copy of its keys.
+  node->map().forEach([this](const std::string& key, const Value& child) {
+    if (key != "Contenu" && key != "Parametres" && isPlainRecord(child)) XMLSmooth(child);
+  });
+  const auto attributes = node->at("Parametres").as<Record>();
+  if (!attributes) return object;
+  node->map().reserve(node->map().size() + attributes->size());
+  attributes->map().forEach(
+      [node](const std::string& name, const Value& value) { node->put(name, value); });
+  // The key stays, holding no value.
+  node->put("Parametres", Value::null());
   return object;
 }
 

@@ -284,7 +284,7 @@ Value MiscTools::NumberToLetter(const Value& value, const Value& digits) {
   const std::vector<std::string> symbols =
       digitsOf(digits.isNothing() ? Value(AlphabetList) : digits);
   const double n = static_cast<double>(symbols.size());
-  if (value.isNumber() && n > 0) {
+  if (value.isNumber() && n > 0 && !std::isinf(value.asNumber())) {
     double v = value.asNumber();
     std::string prefix;
     if (v <= 0) {
@@ -295,10 +295,9 @@ Value MiscTools::NumberToLetter(const Value& value, const Value& digits) {
     if (!(v >= 1)) return "_ZERO_";
     std::string letters;
     while (v > n) {
-      const double q = std::floor((v - 1) / n);
-      const double r = (v - 1) - n * q;
-      letters.insert(0, symbols[static_cast<std::size_t>(r)]);
-      v = q;
+      // fmod is exact, so the index stays in range where the quotient has lost precision.
+      letters.insert(0, symbols[static_cast<std::size_t>(std::fmod(v - 1, n))]);
+      v = std::floor((v - 1) / n);
     }
     letters.insert(0, symbols[static_cast<std::size_t>(v - 1)]);
     return prefix + letters;
