@@ -21,10 +21,13 @@ const platform::ClassInfo& FileProcess::staticClassInfo() {
     fields::value<F>(info, "globalFonctionError", &F::globalFonctionError);
     fields::object<F>(info, "ExtensionList", &F::ExtensionList);
     fields::object<F>(info, "bitmaps", &F::bitmaps);
+    fields::object<F>(info, "FileGroups", &F::FileGroups);
     OperationTable<F> t(info);
     registerPictureOperations(t);
     registerDeferredOperations(t);
     registerLoadControlOperations(t);
+    registerMovieOperations(t);
+    registerGroupOperations(t);
     return true;
   }();
   (void)built;

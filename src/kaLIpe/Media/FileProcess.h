@@ -1,7 +1,8 @@
 #pragma once
 // The file service: pictures loaded into holder clips (FileProcess_Pictures.cpp), with
 // deferred picture records that load and unload a holder's picture on demand
-// (FileProcess_Deferred.cpp); external graphics movies join it later.
+// (FileProcess_Deferred.cpp); external graphics movies loaded into container clips and
+// unloaded (FileProcess_Movie.cpp); named file groups (FileProcess_Groups.cpp).
 //
 // A link without a precise extension is tried with each picture extension in turn; after
 // the final failure the error callback runs and then the end callback, so a caller that
@@ -13,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kaLIpe/VodedI/MiscTools.h"
 
@@ -48,6 +51,25 @@ class FileProcess : public MiscTools {
   double totalBitmapLoad(const Value& container, const Value& options = Value::null());
   void totalBitmapUnload(const Value& container, const Value& options = Value::null());
 
+  // ---- Movies (FileProcess_Movie.cpp) ----
+  // The container keeps `Chargeur`, `SceneChargee`, `Root`, `Transmission`, `Biblio`,
+  // `autoKill` and `LinkParametres`; its root lists it under `FileProcessScene`. A `Root`
+  // that names the root handed to the movie (the container's while loading, every clip's
+  // of the movie) is a WeakLink: that root holds the movie, which must not hold it back.
+  // A function or a launch record in place of the options is the end callback.
+  void MovieLoad(const Value& link, const Value& container, const Value& options = Value());
+  // Loads the movie into a clip of no display for its classes only, and unloads it.
+  void MovieLibraryLoad(const Value& link, const Value& options = Value());
+  void MovieUnload(const Value& container);
+
+  // ---- File groups (FileProcess_Groups.cpp) ----
+  void NewFileGroup(const Value& name);
+  void NewFile(const Value& group, const Value& name, const Value& type, const Value& link,
+               const Value& container, const Value& options = Value::null());
+  // The operation named by the entry's type word and "Load" or "Unload".
+  void LoadFile(const Value& group, const Value& name);
+  void UnloadFile(const Value& group, const Value& name);
+
   // Whether the text after the link's last "." (the whole link without one) is at most
   // four characters long: the link is then requested as it is.
   static bool hasPreciseExtension(const std::string& link);
@@ -60,12 +82,16 @@ class FileProcess : public MiscTools {
   RecordPtr ExtensionList;
   // Escaped link to {elements: holders, bitmapData}.
   RecordPtr bitmaps = std::make_shared<Record>();
+  // Group name to {entry name: {Type, Lien, Conteneur, Parametres}}.
+  RecordPtr FileGroups = std::make_shared<Record>();
 
  private:
   struct PictureLoad;
   static void registerPictureOperations(OperationTable<FileProcess>& t);
   static void registerDeferredOperations(OperationTable<FileProcess>& t);
   static void registerLoadControlOperations(OperationTable<FileProcess>& t);
+  static void registerMovieOperations(OperationTable<FileProcess>& t);
+  static void registerGroupOperations(OperationTable<FileProcess>& t);
 
   // The picture steps once the calling form is settled: `options` is this load's own copy.
   void loadPicture(std::string link, const Value& holder, const RecordPtr& options);
@@ -86,7 +112,24 @@ class FileProcess : public MiscTools {
                   bool active);
   std::weak_ptr<FileProcess> weakSelf();
 
+  // Movies: one request, its completion, its failure, its progress.
+  struct MovieRequest;
+  void onMovieLoaded(const std::shared_ptr<MovieRequest>& request);
+  void onMovieFailed(const std::shared_ptr<MovieRequest>& request);
+  void onMovieProgress(const std::shared_ptr<MovieRequest>& request, double loaded, double total);
+  // Ends the movie's life in the container: nested movies, timelines, registrations,
+  // sounds, End and Close.
+  void closeMovie(const Value& root);
+  // Sets the member on the clip and on every clip inside it that carries members; a child
+  // that cannot take it is passed over with what it holds.
+  static void setOnEveryClip(const Value& clip, std::string_view key, const Value& value);
+  // One file group operation: the entry and its operation, or the trace of what is missing.
+  void runFileOperation(const Value& group, const Value& name, const char* suffix,
+                        const char* traceName, bool withLink);
+
   unsigned long requests_ = 0;
+  // The clips of library loads, kept until their movie is gone.
+  std::vector<std::shared_ptr<TimelineClip>> libraryClips_;
 };
 
 }  // namespace kaLIpe
