@@ -120,8 +120,8 @@ class FileProcess : public MiscTools {
   // Ends the movie's life in the container: nested movies, timelines, registrations,
   // sounds, End and Close.
   void closeMovie(const Value& root);
-  // Sets the member on the clip and on every clip inside it that carries members; a child
-  // that cannot take it is passed over with what it holds.
+  // Sets the member on the clip and on every element inside it that carries members; an
+  // element that cannot take it (a text field, a loader) is passed over, not what it holds.
   static void setOnEveryClip(const Value& clip, std::string_view key, const Value& value);
   // One file group operation: the entry and its operation, or the trace of what is missing.
   void runFileOperation(const Value& group, const Value& name, const char* suffix,

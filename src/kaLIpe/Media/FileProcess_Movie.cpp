@@ -87,9 +87,8 @@ void FileProcess::registerMovieOperations(OperationTable<FileProcess>& t) {
 }
 
 void FileProcess::setOnEveryClip(const Value& clip, std::string_view key, const Value& value) {
-  if (!writeMember(clip, key, value)) return;
-  for (const Value& child : childrenOf(clip))
-    if (carriesMembers(child)) setOnEveryClip(child, key, value);
+  writeMember(clip, key, value);
+  for (const Value& child : childrenOf(clip)) setOnEveryClip(child, key, value);
 }
 
 void FileProcess::MovieLoad(const Value& linkValue, const Value& container, const Value& given) {
