@@ -5,6 +5,8 @@
 
 #include "ToolkitTest.h"
 #include "platform/core/Runtime.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/ScriptError.h"
@@ -134,4 +136,17 @@ TEST_F(EvalTest, ReachesOnlyTheRootsPathsAndRegisteredDefinitions) {
   calls.clear();
   misc->Eval(Value(makeList({"a(1)", "b(2)"})), Value(root));
   EXPECT_EQ(calls, (std::vector<std::string>{"a[1]", "b[2]"}));
+
+  // Without a root given, the linked root; a root given once is not kept for later calls.
+  auto& stage = platform::Stage::current();
+  auto clip = std::make_shared<platform::MovieClip>();
+  clip->setIsRoot(true);
+  stage.addChild(clip);
+  clip->set("go", recorder("go"));
+  auto linked = kaLIpe::MiscTools::create(Value(clip));
+  calls.clear();
+  linked->Eval("a(1)", Value(root));
+  linked->Eval("go(2)");
+  EXPECT_EQ(calls, (std::vector<std::string>{"a[1]", "go[2]"}));
+  stage.removeChild(clip);
 }

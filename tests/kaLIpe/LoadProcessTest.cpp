@@ -42,9 +42,12 @@ TEST_F(LoadProcessTest, GroupsWeighTheirEntries) {
   load->NewLoadGroup("g", Value(makeRecord({{"FonctionLoad", logger("load")}})));
   load->NewLoad("g", "a", half, "Load", 100, 100);
   load->NewLoad("g", "b", full, "Load", 100, 300);
+  // A group made without options and given no entry is not counted.
+  load->NewLoadGroup("bare");
   loop().stepFrame();
   EXPECT_DOUBLE_EQ(groupLoad("g"), 87.5);
   EXPECT_DOUBLE_EQ(load->Load, 87.5);
+  EXPECT_DOUBLE_EQ(groupLoad("bare"), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"load 87.5"}));
   // A second group counts in the overall mean.
   load->NewLoad("h", "c", target(10), "Load", 40);

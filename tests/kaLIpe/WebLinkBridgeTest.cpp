@@ -1,5 +1,8 @@
 // The server-script bridge against the loopback board server: the fields each operation
 // posts, the replies handed back, the token codec and the flat form of XML objects.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,54 @@ TEST_F(WebLinkBridgeTest, DatabaseOperationsPostTheirParametersInTokens) {
   }
   // The login is never traced.
   for (const auto& line : traces()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
+TEST_F(WebLinkBridgeTest, TheLoginIsPostedButNeitherTracedNorKept) {
+  server().setReply(kBridge, "OK");
+  auto login = makeRecord({{"Hebergeur", "db.local"}, {"Login", "guide"}, {"Mdp", "s3cret"}});
+  auto options = makeRecord({{"DBData", Value(login)}});
+  auto fields = makeRecord({{"a", "1"}});
+  const std::string optionsBefore = describe(Value(options)),
+                    fieldsBefore = describe(Value(fields));
+  web->PHPSend("", Value(fields), logger("reply"), Value::null(), Value(options));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(posted().param("Mdp"), "s3cret");
+  EXPECT_EQ(posted().param("a"), "1");
+  // The caller's records are as they were; the service keeps nothing of the login.
+  EXPECT_EQ(describe(Value(options)), optionsBefore);
+  EXPECT_EQ(describe(Value(fields)), fieldsBefore);
+  for (const char* member : {"DBData", "Hebergeur", "Login", "Mdp"})
+    EXPECT_FALSE(web->has(member)) << member;
+
+  // Failed requests, with and without an error element, report nothing of it either.
+  board::Fault fault;
+  fault.status = 500;
+  server().setFault(kBridge, fault);
+  log.clear();
+  web->PHPDeleteDB("base", "t", Value(makeRecord({{"id", 1}})), logger("reply"), logger("error"),
+                   Value(options));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(log, (std::vector<std::string>{"error[]"}));
+  server().clearRequests();
+  log.clear();
+  web->PHPInsertDB("base", "t", Value(makeRecord({{"id", 1}})), Value::null(), Value::null(),
+                   Value(options));
+  ASSERT_TRUE(pump([&] { return rt().get<platform::Fetcher>().activeCount() == 0; }));
+  EXPECT_EQ(server().requests("post").size(), 1u);
+  web->Link_tAvO = "nowhere:";
+  web->PHPCheckDB("base", "t", Value(makeRecord({})), logger("reply"), logger("error"),
+                  Value(options));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(log, (std::vector<std::string>{"error[]"}));
+  for (const auto& line : traces()) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+
+  // Nothing written under the program's folders holds it.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.find("s3cret"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(WebLinkBridgeTest, CheckDBHandsTheColumnsToItsReply) {

@@ -88,10 +88,10 @@ MiscTools::RecordPtr LoadProcess::groupOf(const Value& name, bool create) {
   if (auto group = Loads->at(key).as<Record>()) return group;
   if (!create) return nullptr;
   // Entries live in a record of their own, so that no entry name can stand for the
-  // group's own `Parametres` or `Load`.
-  auto group = makeRecord({{"Parametres", Value(std::make_shared<Record>())},
-                           {"Load", 0},
-                           {"Entries", Value(std::make_shared<Record>())}});
+  // group's own `Parametres` or `Load`. A group without options is not counted until an
+  // entry gives it some.
+  auto group = makeRecord(
+      {{"Parametres", Value::null()}, {"Load", 0}, {"Entries", Value(std::make_shared<Record>())}});
   Loads->put(key, Value(group));
   return group;
 }
