@@ -339,4 +339,5 @@ TEST_F(RecordTest, ForEachKeyLaunchesForEveryValueBelowNestedRecords) {
   call("forEachKey", {Value(nested), note});
   EXPECT_EQ(calls.size(), 5u);
   EXPECT_EQ(calls.front(), "{Valeur: 1, Nom: \"b\"} ");
+  nested->erase("back");
 }
