@@ -1,0 +1,60 @@
+// The forced-update alert, the language path and the class of an object.
+#include <algorithm>
+#include <vector>
+
+#include "ORVrun/ORVCore.h"
+#include "insert/Constants.h"
+#include "insert/Tools.h"
+#include "kaLIpe/Global/Utf8.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Link/WebLink.h"
+#include "platform/core/Runtime.h"
+
+namespace orv {
+
+namespace {
+
+// An alert text list: a list, or a text cut at " , ".
+std::vector<std::string> alertTexts(const platform::Value& value) {
+  std::vector<std::string> texts;
+  if (value.isList()) {
+    for (const platform::Value& item : kaLIpe::itemsOf(value)) texts.push_back(kaLIpe::textOf(item));
+  } else if (value.isText() && !value.asText().empty()) {
+    texts = kaLIpe::utf8::split(value.asText(), " , ");
+  }
+  return texts;
+}
+
+}  // namespace
+
+void ORVCore::uploadAlert() {
+  std::vector<std::string> texts = alertTexts(kaLIpe::readMember(textByLanguage(), "alertUpload"));
+  if (texts.size() < 3) texts = {"Upload", "...", "Ok"};
+  texts.resize(std::max<std::size_t>(texts.size(), 4));
+  Tools::showAlert(texts[1], texts[0], texts[2], &ORVCore::goUpload, texts[3]);
+}
+
+void ORVCore::goUpload(const platform::Value&) {
+  const std::string store = kaLIpe::textOf(
+      kaLIpe::readMember(kaLIpe::readMember(dataDefault(), "values"), "pathUploadiOS"));
+  if (const auto& web = Constants::WEB())
+    web->GetURL(store);
+  else
+    tError("goUpload", "no link service to open " + store);
+  uploadAlert();
+}
+
+std::string ORVCore::byLanguage(const std::string& path) {
+  const std::string system = platform::Runtime::current().systemLanguage();
+  std::string code = Constants::LANGUAGES[0];
+  for (const char* language : Constants::LANGUAGES)
+    if (system == language) code = language;
+  return kaLIpe::utf8::replaceAll(path, "*lang*", code);
+}
+
+platform::Value ORVCore::getClass(const platform::Value& object) {
+  const auto& misc = Constants::MISC();
+  return misc ? misc->ElementToClass(object, false) : platform::Value::null();
+}
+
+}  // namespace orv

@@ -1,0 +1,165 @@
+// Downloads into the storage folder and the extraction of packages.
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "insert/Tools.h"
+#include "insert/ToolsState.h"
+#include "platform/core/Event.h"
+#include "platform/core/Runtime.h"
+#include "platform/net/Fetcher.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/value/Function.h"
+#include "platform/zip/ZipExtraction.h"
+
+namespace orv {
+
+namespace {
+
+platform::FileStorage& storage() {
+  return platform::Runtime::current().get<platform::FileStorage>();
+}
+
+// Milliseconds since 1970, later than every stamp sent before, so that two downloads of
+// one address are two distinct requests even while the clock stands still.
+std::string freshTimeStamp() {
+  ToolsState& s = ToolsState::current();
+  double stamp = std::floor(platform::Runtime::current().clock().epochMs());
+  if (stamp <= s.lastTimeStamp) stamp = s.lastTimeStamp + 1;
+  s.lastTimeStamp = stamp;
+  return platform::numberToText(stamp);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+// Ends the extraction under way, if it is `x`, and answers its slot.
+bool takeSlot(const std::weak_ptr<platform::ZipExtraction>& x, ToolsState::Extraction& out) {
+  ToolsState::Extraction& slot = ToolsState::current().extraction;
+  auto running = x.lock();
+  if (!running || slot.running != running) return false;
+  out = slot;
+  slot.running.reset();
+  return true;
+}
+
+}  // namespace
+
+void Tools::fileDownloadFromServer(const std::string& url, const std::string& pathTarget,
+                                   const std::string& id, IdCallback callbackLoad,
+                                   ProgressCallback callbackProgress, IdCallback callbackError) {
+  platform::HttpRequest request;
+  request.url = url;
+  request.variables = {{"time", freshTimeStamp()}};
+  request.headers = {{"pragma", "no-cache"}};
+
+  platform::HttpHandlers h;
+  h.progress = [id, callbackProgress](double loaded, double total) {
+    // Without an announced length there is no percentage to give.
+    if (callbackProgress && total > 0) callbackProgress(id, loaded / total * 100);
+  };
+  h.complete = [id, pathTarget, callbackLoad, callbackError](platform::HttpReply& reply) {
+    // The write and the load callback fail as one step.
+    try {
+      auto& files = storage();
+      if (!files.write(pathTarget, reply.body)) {
+        t("Tools.fileDownloadFromServer: cannot write " + pathTarget);
+        if (callbackError) callbackError(id);
+        return;
+      }
+      files.setExcludedFromBackup(pathTarget);
+      if (callbackLoad) callbackLoad(id);
+    } catch (const std::exception& e) {
+      t(std::string("Tools.fileDownloadFromServer: ") + e.what());
+      if (callbackError) callbackError(id);
+    }
+  };
+  h.error = [id, callbackError](const platform::HttpError& error) {
+    t("Tools.fileDownloadFromServer: transfer failed (" +
+      std::string(platform::httpErrorKindName(error.kind)) + ")");
+    if (callbackError) callbackError(id);
+  };
+  platform::Runtime::current().get<platform::Fetcher>().start(std::move(request), std::move(h));
+}
+
+bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTarget,
+                           const std::string& id, IdCallback callbackLoad,
+                           ProgressCallback callbackProgress, IdCallback callbackError) {
+  ToolsState& s = ToolsState::current();
+  if (s.extraction.running) {
+    t("Tools.fileZipExtract: another extraction is running; " + pathZip + " is refused");
+    if (callbackError) callbackError(id);
+    return false;
+  }
+  auto& files = storage();
+  const auto archive = files.resolve(pathZip);
+  const auto target = files.resolve(pathTarget);
+  if (!archive || !target) {
+    t("Tools.fileZipExtract: refused path " + pathZip + " -> " + pathTarget);
+    if (callbackError) callbackError(id);
+    return false;
+  }
+  s.extraction = ToolsState::Extraction{id, pathTarget, std::move(callbackLoad),
+                                        std::move(callbackProgress), std::move(callbackError),
+                                        nullptr};
+  files.setExcludedFromBackup("");
+
+  auto x = platform::ZipExtraction::start(*archive, *target);
+  s.extraction.running = x;
+  std::weak_ptr<platform::ZipExtraction> weak = x;
+  const std::filesystem::path root = files.root();
+  x->setFileWrittenHook([root](const std::filesystem::path& file) {
+    storage().setExcludedFromBackup(file.lexically_relative(root).generic_string());
+  });
+  auto listen = [&](const char* type, std::function<void(const platform::Value&)> fn) {
+    x->addEventListener(type, platform::Value(platform::Function::make1(std::move(fn))));
+  };
+  listen(platform::events::kProgress, [weak](const platform::Value& event) {
+    auto* p = event.ptr<platform::ProgressEvent>();
+    const ToolsState::Extraction& slot = ToolsState::current().extraction;
+    if (!p || p->bytesTotal <= 0 || slot.running != weak.lock() || !slot.progress) return;
+    slot.progress(slot.id, 100 * p->bytesLoaded / p->bytesTotal);
+  });
+  listen(platform::events::kComplete, [weak](const platform::Value&) {
+    ToolsState::Extraction ended;
+    if (!takeSlot(weak, ended)) return;
+    if (ended.load) ended.load(ended.id);
+  });
+  listen(platform::events::kIoError, [weak](const platform::Value& event) {
+    ToolsState::Extraction ended;
+    if (!takeSlot(weak, ended)) return;
+    const auto* e = event.ptr<platform::ErrorEvent>();
+    t("Tools.fileZipExtract: " + (e ? e->text : std::string("read failure")));
+    if (ended.error) ended.error(ended.id);
+  });
+  return !x->failed();
+}
+
+void Tools::fileZipDownloadAndExtract(const std::string& url, const std::string& pathTarget,
+                                      const std::string& id, IdCallback callbackLoad,
+                                      ProgressCallback callbackProgress,
+                                      IdCallback callbackError) {
+  const std::string archive = joinPath(pathTarget, "zipFile.zip");
+  auto extract = [archive, pathTarget, callbackLoad, callbackProgress,
+                  callbackError](const std::string& id) {
+    fileZipExtract(
+        archive, pathTarget, id,
+        [archive, callbackLoad](const std::string& id) {
+          fileRemove(archive);
+          if (callbackLoad) callbackLoad(id);
+        },
+        [callbackProgress](const std::string& id, double p) {
+          if (callbackProgress) callbackProgress(id, 90 + p * 0.1);
+        },
+        callbackError);
+  };
+  fileDownloadFromServer(
+      url, archive, id, extract,
+      [callbackProgress](const std::string& id, double p) {
+        if (callbackProgress) callbackProgress(id, p * 0.9);
+      },
+      callbackError);
+}
+
+}  // namespace orv
