@@ -17,7 +17,7 @@ namespace orv {
 namespace {
 
 struct BridgeState {
-  platform::RecordPtr defaultPathList = platform::makeRecord({
+  std::shared_ptr<platform::Record> defaultPathList = platform::makeRecord({
       {"local", "ORV/data/build/define/default.xml"},
       {"localTest", "ORV/test/celmorDefault.xml"},
       {"server", ""},
@@ -25,7 +25,7 @@ struct BridgeState {
   });
   std::string defaultPath = "server";
   std::string pathRoot;
-  platform::RecordPtr actionCom = platform::makeRecord({{"test", "myTest"}});
+  std::shared_ptr<platform::Record> actionCom = platform::makeRecord({{"test", "myTest"}});
   std::map<std::string, std::map<std::string, ORVBridge::ValueCallback>> actionCallback;
   ORVBridge::Hook callInit, callHelp, callPause, callResume, callHome, callDestroy;
   ORVBridge::VolumeHook callSetMusic, callSetVolume;
@@ -51,7 +51,7 @@ std::string textOfVariable(const platform::Value& v) {
 
 }  // namespace
 
-const platform::RecordPtr& ORVBridge::defaultPathList() {
+const std::shared_ptr<platform::Record>& ORVBridge::defaultPathList() {
   return state().defaultPathList;
 }
 std::string& ORVBridge::defaultPath() {
@@ -60,7 +60,7 @@ std::string& ORVBridge::defaultPath() {
 std::string& ORVBridge::pathRoot() {
   return state().pathRoot;
 }
-const platform::RecordPtr& ORVBridge::actionCom() {
+const std::shared_ptr<platform::Record>& ORVBridge::actionCom() {
   return state().actionCom;
 }
 std::map<std::string, std::map<std::string, ORVBridge::ValueCallback>>&
@@ -97,8 +97,7 @@ void ORVBridge::t(const std::string& text) {
 }
 
 std::string ORVBridge::loadRequest(const std::string& link, const platform::Value& values,
-                                   EventCallback success, EventCallback fail,
-                                   bool emergencyBreak) {
+                                   EventCallback success, EventCallback fail, bool emergencyBreak) {
   platform::NameValueList variables;
   std::vector<std::string> pairs;
   for (const std::string& key : kaLIpe::keysOf(values)) {
@@ -117,14 +116,13 @@ std::string ORVBridge::loadRequest(const std::string& link, const platform::Valu
   if (success)
     loader->addEventListener(platform::events::kComplete,
                              platform::Value(platform::Function::make1(std::move(success))));
-  loader->addEventListener(
-      platform::events::kIoError,
-      platform::Value(platform::Function::make1(
-          [fail = std::move(fail), address = platform::addressForDisplay(link)](
-              const platform::Value& event) {
-            t("request failed: " + address);
-            if (fail) fail(event);
-          })));
+  loader->addEventListener(platform::events::kIoError,
+                           platform::Value(platform::Function::make1(
+                               [fail = std::move(fail), address = platform::addressForDisplay(
+                                                            link)](const platform::Value& event) {
+                                 t("request failed: " + address);
+                                 if (fail) fail(event);
+                               })));
   platform::HttpRequest request;
   request.url = link;
   request.variables = std::move(variables);

@@ -27,13 +27,13 @@ class ORVBridge {
 
   // ---- State ----
   // Sources of the default configuration: local, localTest, server, demo.
-  static const platform::RecordPtr& defaultPathList();
+  static const std::shared_ptr<platform::Record>& defaultPathList();
   // The source in use ("server").
   static std::string& defaultPath();
   // The data path given by a hosting module ("" otherwise).
   static std::string& pathRoot();
   // Action name to action code of the generic request.
-  static const platform::RecordPtr& actionCom();
+  static const std::shared_ptr<platform::Record>& actionCom();
   // Per request type, the functions awaiting its reply by name ("success", "fail").
   static std::map<std::string, std::map<std::string, ValueCallback>>& actionCallback();
 
@@ -70,8 +70,7 @@ class ORVBridge {
   static std::string setAndLoadRequest(const std::string& action, EventCallback success = {},
                                        EventCallback fail = {},
                                        const platform::Value& value = platform::Value(),
-                                       const std::string& mail = "",
-                                       bool emergencyBreak = false);
+                                       const std::string& mail = "", bool emergencyBreak = false);
   // The generic reply reader of the request type.
   static void callback(const platform::Value& event, const std::string& type,
                        const std::string& answer = "success");

@@ -58,10 +58,10 @@ void ORVBridge::getDefault(ValueCallback callback, ValueCallback callbackError, 
         return platform::Value();
       },
       0, -1);
-  paper->XMLLoad(platform::Value(source),
-                 platform::Value(platform::makeRecord(
-                     {{"fonction", platform::Value(delivered)},
-                      {"fonctionError", platform::Value(failed)}})));
+  paper->XMLLoad(
+      platform::Value(source),
+      platform::Value(platform::makeRecord(
+          {{"fonction", platform::Value(delivered)}, {"fonctionError", platform::Value(failed)}})));
 }
 
 }  // namespace orv

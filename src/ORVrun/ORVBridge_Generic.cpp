@@ -24,7 +24,8 @@ std::string ORVBridge::setAndLoadRequest(const std::string& action, EventCallbac
       const auto items = kaLIpe::itemsOf(v);
       if (items.empty()) continue;
       std::vector<std::string> quoted;
-      for (const platform::Value& item : items) quoted.push_back("\"" + kaLIpe::textOf(item) + "\"");
+      for (const platform::Value& item : items)
+        quoted.push_back("\"" + kaLIpe::textOf(item) + "\"");
       variables->put(key, "[" + kaLIpe::utf8::join(quoted, ",") + "]");
       continue;
     }
@@ -64,8 +65,7 @@ void ORVBridge::callback(const platform::Value& event, const std::string& type,
   const std::string& text = reply.asText();
   const auto at = text.find("Error:");
   if (at != std::string::npos) {
-    if (onFail)
-      onFail(platform::Value(platform::makeRecord({{"error", text.substr(at + 6)}})));
+    if (onFail) onFail(platform::Value(platform::makeRecord({{"error", text.substr(at + 6)}})));
     return;
   }
   if (text.find('[') != std::string::npos || text.find('{') != std::string::npos) {
@@ -81,8 +81,9 @@ void ORVBridge::requestPHP(const std::string& path, const platform::Value& value
   auto loader = std::make_shared<platform::UrlLoader>();
   loader->setDataFormat(platform::UrlLoader::Format::Text);
   if (callbackSuccess)
-    loader->addEventListener(platform::events::kComplete,
-                             platform::Value(platform::Function::make1(std::move(callbackSuccess))));
+    loader->addEventListener(
+        platform::events::kComplete,
+        platform::Value(platform::Function::make1(std::move(callbackSuccess))));
   loader->addEventListener(platform::events::kIoError,
                            platform::Value(platform::Function::make1(
                                [fail = std::move(callbackFail)](const platform::Value& event) {

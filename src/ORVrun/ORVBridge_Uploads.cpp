@@ -34,18 +34,17 @@ std::string text(const platform::Value& record, const char* key) {
 
 std::string ORVBridge::scoreKey(const std::string& id, const std::string& way,
                                 const std::string& name, const std::string& mail,
-                                const std::string& city, const std::string& country,
-                                double score, const std::string& chrono, const std::string& step,
-                                double nbStep) {
+                                const std::string& city, const std::string& country, double score,
+                                const std::string& chrono, const std::string& step, double nbStep) {
   return platform::md5Hex(id + way + name + mail + city + country + platform::numberToText(score) +
                           chrono + step + platform::numberToText(nbStep) +
                           ServiceSettings::current().UPLOAD_SALT);
 }
 
-void ORVBridge::sendScore(const std::string& id, const std::string& name,
-                          const std::string& mail, double score, const std::string& chrono,
-                          const std::string& city, const std::string& country,
-                          const std::string& way, const std::string& step, double nbStep) {
+void ORVBridge::sendScore(const std::string& id, const std::string& name, const std::string& mail,
+                          double score, const std::string& chrono, const std::string& city,
+                          const std::string& country, const std::string& way,
+                          const std::string& step, double nbStep) {
   auto* web = storage();
   if (name.empty()) {
     // The flush of the queued scores.
@@ -88,20 +87,19 @@ void ORVBridge::sendScore(const std::string& id, const std::string& name,
   }
 
   const std::string key = scoreKey(id, way, name, mail, where, land, score, chrono, step, nbStep);
-  loadRequest(ServiceSettings::current().SCORE_UPLOAD_URL,
-              platform::Value(platform::makeRecord({
-                  {"parcours_id", way},
-                  {"name", name},
-                  {"email", mail},
-                  {"score", score},
-                  {"city", where},
-                  {"country", land},
-                  {"chrono", chrono},
-                  {"step", step},
-                  {"secure_key", key},
-                  {"user_id", id},
-                  {"nb_step", nbStep},
-              })));
+  loadRequest(ServiceSettings::current().SCORE_UPLOAD_URL, platform::Value(platform::makeRecord({
+                                                               {"parcours_id", way},
+                                                               {"name", name},
+                                                               {"email", mail},
+                                                               {"score", score},
+                                                               {"city", where},
+                                                               {"country", land},
+                                                               {"chrono", chrono},
+                                                               {"step", step},
+                                                               {"secure_key", key},
+                                                               {"user_id", id},
+                                                               {"nb_step", nbStep},
+                                                           })));
   sendMail();
 }
 
@@ -118,10 +116,10 @@ void ORVBridge::sendMail(const std::string& mail) {
     return;
   }
   const ServiceSettings& settings = ServiceSettings::current();
-  loadRequest(settings.NEWSLETTER_UPLOAD_URL,
-              platform::Value(platform::makeRecord(
-                  {{"email", address},
-                   {"secure_key", platform::md5Hex(address + settings.UPLOAD_SALT)}})));
+  loadRequest(
+      settings.NEWSLETTER_UPLOAD_URL,
+      platform::Value(platform::makeRecord(
+          {{"email", address}, {"secure_key", platform::md5Hex(address + settings.UPLOAD_SALT)}})));
 }
 
 }  // namespace orv

@@ -23,7 +23,7 @@ class ORVCore {
   // ---- Shared state ----
   // Screen metrics: stageWidth, stageHeight (design units), ratio, widthInit, heightInit,
   // dpWide, inchesWide. Null until built.
-  static platform::RecordPtr& screen();
+  static std::shared_ptr<platform::Record>& screen();
   // Frames per second of every duration (30).
   static double& actualFps();
   // The current language code ("fr" at start).

@@ -10,7 +10,7 @@ namespace orv {
 namespace {
 
 struct Shared {
-  platform::RecordPtr screen;
+  std::shared_ptr<platform::Record> screen;
   double actualFps = 30;
   std::string actualLanguage = "fr";
   platform::Value dataDefault = platform::Value(std::make_shared<platform::Record>());
@@ -25,7 +25,7 @@ Shared& shared() {
 
 }  // namespace
 
-platform::RecordPtr& ORVCore::screen() {
+std::shared_ptr<platform::Record>& ORVCore::screen() {
   return shared().screen;
 }
 double& ORVCore::actualFps() {

@@ -34,8 +34,8 @@ void ORVCore::addCloneBitmap(const platform::Value& clip, const platform::Value&
   }
 
   // Fitted by the limiting side, the other following.
-  const double factor = height / width > sizeHeight / sizeWidth ? sizeHeight / height
-                                                                 : sizeWidth / width;
+  const double factor =
+      height / width > sizeHeight / sizeWidth ? sizeHeight / height : sizeWidth / width;
   const double scaleX = picture->scaleX();
   const double scaleY = picture->scaleY();
   picture->setScaleX(scaleX * factor);

@@ -33,8 +33,8 @@ std::string ORVCore::htmlText(const std::string& text) {
 }
 
 std::string ORVCore::htmlRemove(const std::string& text) {
-  static const char* const kTags[] = {"[t]", "[/t]", "[b]", "[/b]", "[i]",
-                                      "[/i]", "[a", "[/a]", "[br/]"};
+  static const char* const kTags[] = {"[t]",  "[/t]", "[b]",  "[/b]", "[i]",
+                                      "[/i]", "[a",   "[/a]", "[br/]"};
   std::string out = text;
   for (const char* tag : kTags) out = replaceAll(out, tag, "");
   return out;

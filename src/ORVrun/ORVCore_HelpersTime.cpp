@@ -35,8 +35,8 @@ double ORVCore::getNumberOfDay(double time1, double time2) {
 
 bool ORVCore::hasRefreshByWeek(const platform::Value& startDate, const platform::Value& endDate,
                                const platform::Value& refreshDate) {
-  const double r = refreshDate.get("day").toNumber() * kDaySeconds +
-                   refreshDate.get("hour").toNumber() * 3600;
+  const double r =
+      refreshDate.get("day").toNumber() * kDaySeconds + refreshDate.get("hour").toNumber() * 3600;
   const double startMs = timeOf(startDate);
   const double endMs = timeOf(endDate);
   const double s = weekPosition(startMs);

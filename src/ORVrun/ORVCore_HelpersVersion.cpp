@@ -18,7 +18,8 @@ namespace {
 std::vector<std::string> alertTexts(const platform::Value& value) {
   std::vector<std::string> texts;
   if (value.isList()) {
-    for (const platform::Value& item : kaLIpe::itemsOf(value)) texts.push_back(kaLIpe::textOf(item));
+    for (const platform::Value& item : kaLIpe::itemsOf(value))
+      texts.push_back(kaLIpe::textOf(item));
   } else if (value.isText() && !value.asText().empty()) {
     texts = kaLIpe::utf8::split(value.asText(), " , ");
   }

@@ -66,7 +66,7 @@ class Tools {
 
   // ---- Downloads and the package queue ----
   // The queue's settings record, holding `removeAllAtError`.
-  static platform::RecordPtr fileZipQueueParam();
+  static std::shared_ptr<platform::Record> fileZipQueueParam();
   // Waiting entries, plus 1 while one runs.
   static int fileQueueNumber();
   static void fileZipQueueAdd(const std::string& url, const std::string& pathTarget = "",
@@ -86,8 +86,7 @@ class Tools {
   // false (and the error callback) while another runs.
   static bool fileZipExtract(const std::string& pathZip, const std::string& pathTarget,
                              const std::string& id = "load", IdCallback callbackLoad = {},
-                             ProgressCallback callbackProgress = {},
-                             IdCallback callbackError = {});
+                             ProgressCallback callbackProgress = {}, IdCallback callbackError = {});
   // Downloads url to pathTarget/zipFile.zip (0-90 %), extracts it (90-100 %), removes it.
   static void fileZipDownloadAndExtract(const std::string& url, const std::string& pathTarget = "",
                                         const std::string& id = "load",
@@ -97,7 +96,7 @@ class Tools {
 
   // ---- Social network ----
   static bool isFacebookConnect();
-  static const platform::RecordPtr& facebookUser();
+  static const std::shared_ptr<platform::Record>& facebookUser();
   static void facebookConnect();
   static void facebookAuthenticate(Callback callbackSuccess = {}, Callback callbackFail = {},
                                    Callback callbackCancel = {});

@@ -66,7 +66,7 @@ struct ToolsState {
     Tools::Callback success, cancel;
     bool listening = false;
   } invite;
-  platform::RecordPtr facebookUser = std::make_shared<platform::Record>();
+  std::shared_ptr<platform::Record> facebookUser = std::make_shared<platform::Record>();
 };
 
 }  // namespace orv

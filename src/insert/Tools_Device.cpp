@@ -68,13 +68,12 @@ void Tools::create(TraceRoot root) {
 
   auto monitor = connectivityMonitor();
   s.monitor = monitor;
-  monitor->addEventListener(platform::events::kStatus,
-                            platform::Value(platform::Function::make(
-                                [](const platform::Args&) {
-                                  checkInternet();
-                                  return platform::Value();
-                                },
-                                0, -1, "checkInternet")));
+  monitor->addEventListener(platform::events::kStatus, platform::Value(platform::Function::make(
+                                                           [](const platform::Args&) {
+                                                             checkInternet();
+                                                             return platform::Value();
+                                                           },
+                                                           0, -1, "checkInternet")));
   monitor->start();
 
   auto& push = platform::PushNotifications::current();

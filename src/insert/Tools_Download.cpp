@@ -100,8 +100,11 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
     if (callbackError) callbackError(id);
     return false;
   }
-  s.extraction = ToolsState::Extraction{id, pathTarget, std::move(callbackLoad),
-                                        std::move(callbackProgress), std::move(callbackError),
+  s.extraction = ToolsState::Extraction{id,
+                                        pathTarget,
+                                        std::move(callbackLoad),
+                                        std::move(callbackProgress),
+                                        std::move(callbackError),
                                         nullptr};
   files.setExcludedFromBackup("");
 
@@ -138,8 +141,7 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
 
 void Tools::fileZipDownloadAndExtract(const std::string& url, const std::string& pathTarget,
                                       const std::string& id, IdCallback callbackLoad,
-                                      ProgressCallback callbackProgress,
-                                      IdCallback callbackError) {
+                                      ProgressCallback callbackProgress, IdCallback callbackError) {
   const std::string archive = joinPath(pathTarget, "zipFile.zip");
   auto extract = [archive, pathTarget, callbackLoad, callbackProgress,
                   callbackError](const std::string& id) {

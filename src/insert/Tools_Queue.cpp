@@ -10,7 +10,7 @@ ZipQueue& queue() {
 }
 }  // namespace
 
-platform::RecordPtr Tools::fileZipQueueParam() {
+std::shared_ptr<platform::Record> Tools::fileZipQueueParam() {
   return queue().param();
 }
 

@@ -59,10 +59,9 @@ void fillUser(const platform::SocialProfile& profile) {
   };
   user.put("id", profile.id);
   user.put("name", profile.name);
-  user.put("mail", !profile.email.empty()
-                       ? profile.email
-                       : kaLIpe::utf8::replaceAll(profile.name, " ", "_") + "@" +
-                             settings.SOCIAL_MAIL_DOMAIN);
+  user.put("mail", !profile.email.empty() ? profile.email
+                                          : kaLIpe::utf8::replaceAll(profile.name, " ", "_") + "@" +
+                                                settings.SOCIAL_MAIL_DOMAIN);
   user.put("gender", profile.gender);
   user.put("location", profile.locationName);
   user.put("bio", profile.bio);
@@ -87,16 +86,16 @@ void downloadAvatar() {
         auto loaded = weak.lock();
         if (!loaded) return;
         auto picture = std::make_shared<platform::Loader>();
-        if (auto bytes = loaded->data().as<platform::ByteArray>()) picture->loadBytes(bytes->bytes());
+        if (auto bytes = loaded->data().as<platform::ByteArray>())
+          picture->loadBytes(bytes->bytes());
         state().facebookUser->put("avatar", platform::Value(picture));
         run(state().profile.success);
       })));
-  request->addEventListener(
-      platform::events::kIoError,
-      platform::Value(platform::Function::make1([](const platform::Value&) {
-        Tools::t("Tools.facebookGetUser: the avatar cannot be downloaded");
-        run(state().profile.cancel);
-      })));
+  request->addEventListener(platform::events::kIoError,
+                            platform::Value(platform::Function::make1([](const platform::Value&) {
+                              Tools::t("Tools.facebookGetUser: the avatar cannot be downloaded");
+                              run(state().profile.cancel);
+                            })));
   platform::HttpRequest r;
   r.url = user.at("avatarLink").toText();
   request->load(std::move(r));
@@ -112,7 +111,7 @@ bool Tools::isFacebookConnect() {
   return state().facebookInitialised;
 }
 
-const platform::RecordPtr& Tools::facebookUser() {
+const std::shared_ptr<platform::Record>& Tools::facebookUser() {
   return state().facebookUser;
 }
 
@@ -170,29 +169,28 @@ void Tools::facebookGetUser(bool getAvatar, Callback callbackSuccess, Callback c
     return;
   }
   slot.listening = true;
-  social().requestOwnProfile([](bool ok, const std::vector<platform::SocialProfile>& profiles,
-                                const std::string& error) {
-    auto& slot = state().profile;
-    if (!slot.listening) return;
-    slot.listening = false;
-    if (!ok || profiles.empty()) {
-      t("Tools.facebookGetUser: the profile request failed " + error);
-      run(Callback(slot.cancel));
-      return;
-    }
-    fillUser(profiles.front());
-    if (slot.avatar)
-      downloadAvatar();
-    else
-      run(Callback(slot.success));
-  });
+  social().requestOwnProfile(
+      [](bool ok, const std::vector<platform::SocialProfile>& profiles, const std::string& error) {
+        auto& slot = state().profile;
+        if (!slot.listening) return;
+        slot.listening = false;
+        if (!ok || profiles.empty()) {
+          t("Tools.facebookGetUser: the profile request failed " + error);
+          run(Callback(slot.cancel));
+          return;
+        }
+        fillUser(profiles.front());
+        if (slot.avatar)
+          downloadAvatar();
+        else
+          run(Callback(slot.success));
+      });
 }
 
 void Tools::facebookFeed(const std::string& title, const std::string& caption,
                          const std::string& message, const std::string& description,
-                         const std::string& url, const std::string& image,
-                         Callback callbackSuccess, Callback callbackFail,
-                         Callback callbackCancel) {
+                         const std::string& url, const std::string& image, Callback callbackSuccess,
+                         Callback callbackFail, Callback callbackCancel) {
   auto& slot = state().feed;
   slot.success = std::move(callbackSuccess);
   slot.fail = std::move(callbackFail);
@@ -202,11 +200,9 @@ void Tools::facebookFeed(const std::string& title, const std::string& caption,
     return;
   }
   slot.listening = true;
-  social().feedDialog(platform::SocialNetwork::Feed{title, caption, message, description, url,
-                                                    image},
-                      [](Outcome outcome, const std::string& error) {
-                        answer(state().feed, outcome, error);
-                      });
+  social().feedDialog(
+      platform::SocialNetwork::Feed{title, caption, message, description, url, image},
+      [](Outcome outcome, const std::string& error) { answer(state().feed, outcome, error); });
 }
 
 void Tools::facebookPhoto(const std::shared_ptr<platform::Object>& photo,

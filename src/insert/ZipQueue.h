@@ -31,7 +31,7 @@ class ZipQueue : public std::enable_shared_from_this<ZipQueue> {
   explicit ZipQueue(Starter starter) : starter_(std::move(starter)) {}
 
   // Holds `removeAllAtError` (absent: false).
-  const platform::RecordPtr& param() const noexcept { return param_; }
+  const std::shared_ptr<platform::Record>& param() const noexcept { return param_; }
   int number() const noexcept { return static_cast<int>(waiting_.size()) + (running_ ? 1 : 0); }
   bool active() const noexcept { return active_; }
   bool running() const noexcept { return running_ != nullptr; }
@@ -52,7 +52,7 @@ class ZipQueue : public std::enable_shared_from_this<ZipQueue> {
   std::deque<std::shared_ptr<Entry>> waiting_;
   std::shared_ptr<Entry> running_;
   bool active_ = true;
-  platform::RecordPtr param_ = std::make_shared<platform::Record>();
+  std::shared_ptr<platform::Record> param_ = std::make_shared<platform::Record>();
 };
 
 }  // namespace orv
