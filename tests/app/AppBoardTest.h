@@ -1,0 +1,69 @@
+#pragma once
+// The loopback board server with the device services' state on a fresh runtime, and a
+// recorder of the callbacks of downloads and packages.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "insert/Tools.h"
+#include "platform/net/BoardFixture.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/zip/ZipWriter.h"
+
+namespace app_test {
+
+// Lines "load w1", "error w1" in call order, and the progress values.
+struct Calls {
+  std::vector<std::string> lines;
+  std::vector<double> progress;
+
+  orv::Tools::IdCallback load() {
+    return [this](const std::string& id) { lines.push_back("load " + id); };
+  }
+  orv::Tools::IdCallback error() {
+    return [this](const std::string& id) { lines.push_back("error " + id); };
+  }
+  orv::Tools::ProgressCallback onProgress() {
+    return [this](const std::string&, double p) { progress.push_back(p); };
+  }
+  std::size_t ended() const { return lines.size(); }
+};
+
+class AppBoardTest : public testing_support::BoardTest {
+ protected:
+  platform::FileStorage& storage() { return rt().get<platform::FileStorage>(); }
+  std::filesystem::path storageRoot() { return storage().root(); }
+  bool stored(const std::string& path) { return storage().exists(path); }
+  std::string storedText(const std::string& path) { return storage().read(path).value_or("?"); }
+
+  // A package on the board: name -> content; a name ending in "/" is a folder.
+  void package(const std::string& file,
+               const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::filesystem::create_directories((boardDir() / file).parent_path());
+    platform::ZipWriter w(boardDir() / file);
+    for (const auto& [name, content] : entries) {
+      if (!name.empty() && name.back() == '/')
+        w.addFolder(name);
+      else
+        w.add(name, content);
+    }
+    std::string why;
+    if (!w.close(&why)) ADD_FAILURE() << why;
+  }
+  std::string packageBytes(const std::string& file) {
+    std::ifstream in(boardDir() / file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every file under the storage folder, relative and sorted.
+  std::vector<std::string> storedFiles() {
+    std::vector<std::string> all;
+    if (!std::filesystem::exists(storageRoot())) return all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(storageRoot()))
+      if (e.is_regular_file()) all.push_back(e.path().lexically_relative(storageRoot()).string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+};
+
+}  // namespace app_test
