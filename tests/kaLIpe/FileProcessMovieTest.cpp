@@ -86,11 +86,15 @@ class FileProcessMovieTest : public testing_support::RuntimeTest {
       return Value();
     }));
   }
-  // Gives the movie held by the container its own Start, Open, End and Close.
+  // Gives the movie held by the container its own Start, Open, End and Close. The container
+  // keeps the options, so the callback holds it weakly.
   Value installInterface(const Value& holder, const std::string& prefix) {
-    return Value(platform::Function::make([this, holder, prefix](const Args&) {
+    std::weak_ptr<platform::Object> weak = holder.asObject();
+    return Value(platform::Function::make([this, weak, prefix](const Args&) {
       log.push_back(prefix + "end");
-      const Value root = readMember(holder, "Root");
+      auto held = weak.lock();
+      if (!held) return Value();
+      const Value root = readMember(Value(held), "Root");
       for (const char* name : {"Start", "Open", "End", "Close"})
         root.set(name, mark(prefix + name));
       return Value();
@@ -239,6 +243,22 @@ TEST_F(FileProcessMovieTest, WithoutLinkNothingRunsAtCompletion) {
   EXPECT_TRUE(readMember(root, "Root").isNothing());
   EXPECT_EQ(WeakLink::unwrap(readMember(container, "Root")).object(), host.get());
   EXPECT_TRUE(host->get("FileProcessScene").isNothing());
+}
+
+TEST_F(FileProcessMovieTest, AnEndCallbackThatUnloadsTheMovieEndsTheCompletion) {
+  auto end = Value(platform::Function::make([&](const Args&) {
+    const Value root = movieRoot();
+    for (const char* name : {"Start", "Open", "End", "Close"}) root.set(name, mark(name));
+    file->MovieUnload(container);
+    return Value();
+  }));
+  file->MovieLoad(
+      "ORV/data/graphics/Scene", container,
+      Value(makeRecord({{"fonctionEnd", end}, {"value", Value(makeRecord({{"title", "Tour"}}))}})));
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"End", "Close"}));
+  EXPECT_TRUE(readMember(movieRoot(), "title").isNothing());
+  EXPECT_TRUE(readMember(container, "Chargeur").isNothing());
 }
 
 TEST_F(FileProcessMovieTest, UnloadingStopsNestedMoviesTimelinesRegistrationsAndSounds) {

@@ -222,6 +222,8 @@ void FileProcess::onMovieLoaded(const std::shared_ptr<MovieRequest>& request) {
       if (auto* c = cls.ptr<platform::ClassObject>()) writeMember(library, c->qualifiedName(), cls);
 
   Launch(options->at("fonctionEnd"));
+  // An end callback that unloaded or replaced the movie leaves nothing to start.
+  if (!request->current()) return;
 
   const Value values = options->at("value");
   for (const std::string& key : keysOf(values)) {
