@@ -148,5 +148,10 @@ TEST_F(EvalTest, ReachesOnlyTheRootsPathsAndRegisteredDefinitions) {
   linked->Eval("a(1)", Value(root));
   linked->Eval("go(2)");
   EXPECT_EQ(calls, (std::vector<std::string>{"a[1]", "go[2]"}));
+  // The root was held for the run only: the root and the object it lists go together.
   stage.removeChild(clip);
+  const std::weak_ptr<kaLIpe::MiscTools> gone = linked;
+  linked.reset();
+  clip.reset();
+  EXPECT_TRUE(gone.expired());
 }

@@ -1,6 +1,7 @@
 // The expression evaluator: the calls of a small script, run from registered definitions
 // and paths from the evaluation root; statements with keywords are recognised, not run.
 #include <deque>
+#include <utility>
 
 #include "kaLIpe/Global/Fields.h"
 #include "kaLIpe/Global/Utf8.h"
@@ -49,6 +50,13 @@ MiscTools::RecordPtr MiscTools::codeTable() {
 }
 
 void MiscTools::Eval(const Value& script, const Value& root) {
+  // The root is held for this run only: kept afterwards, a root that lists this object
+  // would keep both alive. A nested run gives the outer one its root back.
+  struct RootScope {
+    Value& field;
+    Value saved;
+    ~RootScope() { field = std::move(saved); }
+  } scope{RootInstant, RootInstant};
   RootInstant = root.isNothing() ? RootLink.value() : root;
   auto statements = std::make_shared<List>();
   if (isKind(script, "Array")) {
