@@ -96,6 +96,10 @@ void ORVBridge::t(const std::string& text) {
   ORVRoot::t(text, ">> external communication");
 }
 
+void ORVBridge::tError(const std::string& text) {
+  platform::Runtime::current().trace().write("ORVBridge." + text);
+}
+
 std::string ORVBridge::loadRequest(const std::string& link, const platform::Value& values,
                                    EventCallback success, EventCallback fail, bool emergencyBreak) {
   platform::NameValueList variables;
@@ -120,7 +124,7 @@ std::string ORVBridge::loadRequest(const std::string& link, const platform::Valu
                            platform::Value(platform::Function::make1(
                                [fail = std::move(fail), address = platform::addressForDisplay(
                                                             link)](const platform::Value& event) {
-                                 t("request failed: " + address);
+                                 tError("loadRequest: request failed: " + address);
                                  if (fail) fail(event);
                                })));
   platform::HttpRequest request;

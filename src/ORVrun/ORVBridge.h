@@ -99,6 +99,8 @@ class ORVBridge {
   static void eventDestroy();
 
   static void t(const std::string& text);
+  // Failures, to the runtime's trace.
+  static void tError(const std::string& text);
 };
 
 }  // namespace orv

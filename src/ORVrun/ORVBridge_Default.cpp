@@ -17,7 +17,7 @@ void ORVBridge::getDefault(ValueCallback callback, ValueCallback callbackError, 
   }
   const auto paper = ORVCore::Paper();
   if (!paper) {
-    t("getDefault: no XML service");
+    tError("getDefault: no XML service");
     fail(platform::Value::null());
     return;
   }
@@ -35,7 +35,8 @@ void ORVBridge::getDefault(ValueCallback callback, ValueCallback callbackError, 
               paper ? paper->XMLToObject(platform::Value(reply.toText()), "", &error)
                     : platform::Value();
           if (!paper || !error.empty() || !object.isObject()) {
-            t("getDefault: the configuration is not a readable XML document");
+            tError("getDefault: the configuration is not a readable XML document" +
+                   (error.empty() ? std::string() : ": " + error));
             fail(event);
             return;
           }

@@ -117,6 +117,8 @@ class Tools {
   // Log lines of the class, through the trace root.
   static void t(const std::string& text);
   static void tr();
+  // Failures: always to the runtime's trace, whatever the trace root.
+  static void tError(const std::string& text);
 
  private:
   // Connected to the network: supported, online and initialised.

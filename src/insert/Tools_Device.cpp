@@ -46,6 +46,10 @@ void Tools::t(const std::string& text) {
     platform::Runtime::current().trace().write(text);
 }
 
+void Tools::tError(const std::string& text) {
+  platform::Runtime::current().trace().write(text);
+}
+
 void Tools::tr() {
   const ToolsState& s = ToolsState::current();
   if (s.root.t) {
@@ -152,7 +156,7 @@ void Tools::setOrientation(const std::string& orientation) {
   ToolsState& s = ToolsState::current();
   if (wanted == s.orientation) return;
   if (!platform::Stage::current().setAspectRatio(wanted)) {
-    t("Tools.setOrientation: unknown orientation " + wanted);
+    tError("Tools.setOrientation: unknown orientation " + wanted);
     return;
   }
   s.orientation = wanted;

@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/Fetcher.h"
+#include "platform/net/UrlCodec.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/value/Function.h"
 #include "platform/zip/ZipExtraction.h"
@@ -64,20 +65,25 @@ void Tools::fileDownloadFromServer(const std::string& url, const std::string& pa
     try {
       auto& files = storage();
       if (!files.write(pathTarget, reply.body)) {
-        t("Tools.fileDownloadFromServer: cannot write " + pathTarget);
+        tError("Tools.fileDownloadFromServer: " + id + ": cannot write \"" + pathTarget + "\"");
         if (callbackError) callbackError(id);
         return;
       }
       files.setExcludedFromBackup(pathTarget);
       if (callbackLoad) callbackLoad(id);
     } catch (const std::exception& e) {
-      t(std::string("Tools.fileDownloadFromServer: ") + e.what());
+      tError("Tools.fileDownloadFromServer: " + id + ": " + e.what());
+      if (callbackError) callbackError(id);
+    } catch (...) {
+      tError("Tools.fileDownloadFromServer: " + id + ": failure after the download");
       if (callbackError) callbackError(id);
     }
   };
-  h.error = [id, callbackError](const platform::HttpError& error) {
-    t("Tools.fileDownloadFromServer: transfer failed (" +
-      std::string(platform::httpErrorKindName(error.kind)) + ")");
+  h.error = [id, callbackError,
+             address = platform::addressForDisplay(url)](const platform::HttpError& error) {
+    std::string kind = platform::httpErrorKindName(error.kind);
+    if (error.status) kind += " " + std::to_string(error.status);
+    tError("Tools.fileDownloadFromServer: " + id + ": transfer failed (" + kind + ") " + address);
     if (callbackError) callbackError(id);
   };
   platform::Runtime::current().get<platform::Fetcher>().start(std::move(request), std::move(h));
@@ -88,7 +94,7 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
                            ProgressCallback callbackProgress, IdCallback callbackError) {
   ToolsState& s = ToolsState::current();
   if (s.extraction.running) {
-    t("Tools.fileZipExtract: another extraction is running; " + pathZip + " is refused");
+    tError("Tools.fileZipExtract: another extraction is running; " + pathZip + " is refused");
     if (callbackError) callbackError(id);
     return false;
   }
@@ -96,7 +102,7 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
   const auto archive = files.resolve(pathZip);
   const auto target = files.resolve(pathTarget);
   if (!archive || !target) {
-    t("Tools.fileZipExtract: refused path " + pathZip + " -> " + pathTarget);
+    tError("Tools.fileZipExtract: refused path " + pathZip + " -> " + pathTarget);
     if (callbackError) callbackError(id);
     return false;
   }
@@ -133,7 +139,8 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
     ToolsState::Extraction ended;
     if (!takeSlot(weak, ended)) return;
     const auto* e = event.ptr<platform::ErrorEvent>();
-    t("Tools.fileZipExtract: " + (e ? e->text : std::string("read failure")));
+    tError("Tools.fileZipExtract: " + ended.id + ": " +
+           (e ? e->text : std::string("read failure")));
     if (ended.error) ended.error(ended.id);
   });
   return !x->failed();

@@ -91,11 +91,12 @@ void downloadAvatar() {
         state().facebookUser->put("avatar", platform::Value(picture));
         run(state().profile.success);
       })));
-  request->addEventListener(platform::events::kIoError,
-                            platform::Value(platform::Function::make1([](const platform::Value&) {
-                              Tools::t("Tools.facebookGetUser: the avatar cannot be downloaded");
-                              run(state().profile.cancel);
-                            })));
+  request->addEventListener(
+      platform::events::kIoError,
+      platform::Value(platform::Function::make1([](const platform::Value&) {
+        Tools::tError("Tools.facebookGetUser: the avatar cannot be downloaded");
+        run(state().profile.cancel);
+      })));
   platform::HttpRequest r;
   r.url = user.at("avatarLink").toText();
   request->load(std::move(r));
@@ -175,7 +176,7 @@ void Tools::facebookGetUser(bool getAvatar, Callback callbackSuccess, Callback c
         if (!slot.listening) return;
         slot.listening = false;
         if (!ok || profiles.empty()) {
-          t("Tools.facebookGetUser: the profile request failed " + error);
+          tError("Tools.facebookGetUser: the profile request failed: " + error);
           run(Callback(slot.cancel));
           return;
         }

@@ -8,6 +8,8 @@
 
 #include "insert/Tools.h"
 #include "platform/net/BoardFixture.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/Fetcher.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/zip/ZipWriter.h"
 
@@ -30,8 +32,40 @@ struct Calls {
   std::size_t ended() const { return lines.size(); }
 };
 
+// The runtime's HTTP client, noting each request in the order it is started:
+// "path?name=value&..." with the variables unencoded.
+class RecordingHttp : public platform::HttpClient {
+ public:
+  explicit RecordingHttp(platform::MainLoop& loop)
+      : real_(std::make_shared<platform::CurlHttpClient>(loop)) {}
+  Id start(platform::HttpRequest request, platform::HttpHandlers handlers) override {
+    std::string line = request.url.substr(request.url.find('/', 8));
+    for (const auto& [name, value] : request.variables)
+      line += (line.find('?') == std::string::npos ? "?" : "&") + name + "=" + value;
+    started.push_back(line);
+    return real_->start(std::move(request), std::move(handlers));
+  }
+  void cancel(Id id) override { real_->cancel(id); }
+  std::size_t activeCount() const override { return real_->activeCount(); }
+
+  std::vector<std::string> started;
+
+ private:
+  std::shared_ptr<platform::CurlHttpClient> real_;
+};
+
 class AppBoardTest : public testing_support::BoardTest {
  protected:
+  // Installs the recording client; answers it.
+  RecordingHttp& recordRequests() {
+    auto http = std::make_shared<RecordingHttp>(loop());
+    rt().add<platform::Fetcher>(std::make_shared<platform::Fetcher>(
+        http, platform::AddressResolver(rt().settings().packageDir, rt().settings().storageDir),
+        loop()));
+    recorder_ = http;
+    return *http;
+  }
+
   platform::FileStorage& storage() { return rt().get<platform::FileStorage>(); }
   std::filesystem::path storageRoot() { return storage().root(); }
   bool stored(const std::string& path) { return storage().exists(path); }
@@ -55,6 +89,8 @@ class AppBoardTest : public testing_support::BoardTest {
     std::ifstream in(boardDir() / file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  std::shared_ptr<RecordingHttp> recorder_;
+
   // Every file under the storage folder, relative and sorted.
   std::vector<std::string> storedFiles() {
     std::vector<std::string> all;

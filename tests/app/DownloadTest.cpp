@@ -52,9 +52,9 @@ TEST_F(DownloadTest, FailedTransferCallsTheErrorOnceAndKeepsTheOldFile) {
     std::string trace;
   };
   const std::vector<Case> cases = {
-      {"500", {.status = 500}, "Tools.fileDownloadFromServer: transfer failed (status)"},
-      {"no answer", {.drop = true}, "Tools.fileDownloadFromServer: transfer failed (dropped)"},
-      {"cut body", {.truncate = true}, "Tools.fileDownloadFromServer: transfer failed (truncated)"},
+      {"500", {.status = 500}, "status 500"},
+      {"no answer", {.drop = true}, "dropped"},
+      {"cut body", {.truncate = true}, "truncated 200"},
   };
   ASSERT_TRUE(storage().write("default/p.png", "old picture"));
   for (const Case& c : cases) {
@@ -67,7 +67,10 @@ TEST_F(DownloadTest, FailedTransferCallsTheErrorOnceAndKeepsTheOldFile) {
     loop().stepFrame();
     EXPECT_EQ(calls.lines, std::vector<std::string>{"error p"}) << c.name;
     EXPECT_EQ(storedText("default/p.png"), "old picture") << c.name;
-    EXPECT_EQ(traces(), std::vector<std::string>{c.trace}) << c.name;
+    EXPECT_EQ(traces(),
+              std::vector<std::string>{"Tools.fileDownloadFromServer: p: transfer failed (" +
+                                       c.trace + ") " + url("/p.png")})
+        << c.name;
   }
   EXPECT_EQ(storedFiles(), std::vector<std::string>{"default/p.png"});
 }
@@ -86,10 +89,10 @@ TEST_F(DownloadTest, AFailingLoadCallbackOrWriteTurnsIntoTheError) {
   EXPECT_EQ(calls.lines, (std::vector<std::string>{"error nowhere", "error thrown"}));
   auto lines = traces();
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"FileStorage: the storage folder itself cannot be written",
-                                      "Tools.fileDownloadFromServer: cannot open the archive",
-                                      "Tools.fileDownloadFromServer: cannot write "}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "FileStorage: the storage folder itself cannot be written",
+                       "Tools.fileDownloadFromServer: nowhere: cannot write \"\"",
+                       "Tools.fileDownloadFromServer: thrown: cannot open the archive"}));
 }
 
 class PackageTest : public AppBoardTest {
@@ -179,7 +182,7 @@ TEST_F(PackageTest, ABodyThatIsNoWholeArchiveFailsAndKeepsTheArchive) {
     const auto lines = traces();
     ASSERT_EQ(lines.size(), 2u) << c.name;
     EXPECT_EQ(lines[0].rfind("ZipExtraction: ", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1], "Tools.fileZipExtract: " + lines[0].substr(15)) << c.name;
+    EXPECT_EQ(lines[1], "Tools.fileZipExtract: w1: " + lines[0].substr(15)) << c.name;
   }
 }
 
@@ -196,8 +199,9 @@ TEST_F(PackageTest, ServerFailureOfAPackageWritesNothing) {
   const Calls calls = install("w1.zip");
   EXPECT_EQ(calls.lines, std::vector<std::string>{"error w1"});
   EXPECT_TRUE(storedFiles().empty());
-  EXPECT_EQ(traces(),
-            std::vector<std::string>{"Tools.fileDownloadFromServer: transfer failed (status)"});
+  EXPECT_EQ(traces(), std::vector<std::string>{
+                          "Tools.fileDownloadFromServer: w1: transfer failed (status 500) " +
+                          url("/w1.zip")});
 }
 
 TEST_F(PackageTest, ASecondExtractionWhileOneRunsIsRefused) {
