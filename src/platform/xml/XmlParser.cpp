@@ -1,8 +1,9 @@
 #include "platform/xml/XmlParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -43,22 +44,20 @@ XmlParseResult failure(std::string_view text, std::string message, std::ptrdiff_
   return r;
 }
 
-bool hasDuplicateAttribute(const pugi::xml_node& e) {
-  // A few attributes are compared pairwise; many through a set (configuration entries
-  // carry hundreds).
-  std::size_t count = 0;
-  for (pugi::xml_attribute a = e.first_attribute(); a && count <= 16; a = a.next_attribute())
-    ++count;
-  if (count > 16) {
-    std::unordered_set<std::string_view> seen;
-    for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-      if (!seen.insert(a.name()).second) return true;
+bool hasDuplicateAttribute(const pugi::xml_node& e, std::vector<std::string_view>& names) {
+  // A few attributes are compared pairwise; many sorted (configuration entries carry
+  // hundreds).
+  names.clear();
+  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+    names.emplace_back(a.name());
+  if (names.size() <= 16) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      for (std::size_t j = i + 1; j < names.size(); ++j)
+        if (names[i] == names[j]) return true;
     return false;
   }
-  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-    for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-      if (std::strcmp(a.name(), b.name()) == 0) return true;
-  return false;
+  std::sort(names.begin(), names.end());
+  return std::adjacent_find(names.begin(), names.end()) != names.end();
 }
 
 }  // namespace
@@ -95,6 +94,7 @@ XmlParseResult XmlParser::parse(std::string_view text) {
   constexpr std::uint32_t kNone = XmlDocument::kNone;
   std::vector<std::uint32_t> ancestors;  // the open elements, outermost first
   std::vector<std::uint32_t> lastChild;  // the last child added to each of them
+  std::vector<std::string_view> names;   // an element's attribute names
   pugi::xml_node n = top;
   for (;;) {
     const pugi::xml_node_type type = n.type();
@@ -108,7 +108,7 @@ XmlParseResult XmlParser::parse(std::string_view text) {
       if (element && ancestors.size() >= kMaxDepth)
         return failure(text, "Elements nested deeper than " + std::to_string(kMaxDepth),
                        elementStart(n));
-      if (element && hasDuplicateAttribute(n))
+      if (element && hasDuplicateAttribute(n, names))
         return failure(text, "Duplicate attribute", elementStart(n));
       index = static_cast<std::uint32_t>(doc->nodes.size());
       Node node;
@@ -146,9 +146,6 @@ XmlParseResult XmlParser::parse(std::string_view text) {
     n = n.next_sibling();
   }
 
-  doc->pool.shrink_to_fit();
-  doc->nodes.shrink_to_fit();
-  doc->attributes.shrink_to_fit();
   XmlParseResult r;
   r.root = doc->node(0);
   return r;
