@@ -60,6 +60,10 @@ class ORVCore {
                                const platform::Value& refreshDate);
 
   // ---- Version and paths (ORVCore_HelpersVersion.cpp) ----
+  // The configuration requires another version than the data file's: its versionUpload is
+  // not "" and differs, numbers compared as numbers ("1.0" is "1"), other values as texts.
+  // A missing versionUpload differs from any version.
+  static bool needsUpdate(const platform::Value& versionUpload, const platform::Value& version);
   // Shows the forced-update alert, whose answer is goUpload.
   static void uploadAlert();
   // Opens the store page and shows the update alert again.

@@ -1,5 +1,6 @@
 // The forced-update alert, the language path and the class of an object.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ORVrun/ORVCore.h"
@@ -26,7 +27,24 @@ std::vector<std::string> alertTexts(const platform::Value& value) {
   return texts;
 }
 
+// A text that reads as a number becomes that number.
+platform::Value converted(const platform::Value& value) {
+  if (!value.isText() || value.asText().find_first_not_of(" \t\r\n") == std::string::npos)
+    return value;
+  const double number = platform::textToNumber(value.asText());
+  return std::isnan(number) ? value : platform::Value(number);
+}
+
 }  // namespace
+
+bool ORVCore::needsUpdate(const platform::Value& versionUpload, const platform::Value& version) {
+  if (versionUpload.isText() && versionUpload.asText().empty()) return false;
+  const platform::Value wanted = converted(versionUpload);
+  const platform::Value own = converted(version);
+  if (wanted.isNumber() && own.isNumber()) return wanted.asNumber() != own.asNumber();
+  if (wanted.isNothing() || own.isNothing()) return true;
+  return wanted.toText() != own.toText();
+}
 
 void ORVCore::uploadAlert() {
   std::vector<std::string> texts = alertTexts(kaLIpe::readMember(textByLanguage(), "alertUpload"));
