@@ -75,6 +75,12 @@ std::string& Constants::APPLICATION_NAME() {
 bool& Constants::HAS_BOOKMARK() {
   return live().hasBookmark;
 }
+void Constants::applyApplicationName(const platform::Value& name) {
+  if (name.isText() && !name.asText().empty()) live().applicationName = name.asText();
+}
+void Constants::applyHasBookmark(const platform::Value& hasBookmark) {
+  live().hasBookmark = !hasBookmark.isNothing() && platform::looseEquals(hasBookmark, 1);
+}
 std::shared_ptr<platform::DisplayObject>& Constants::STAGE() {
   return live().stage;
 }

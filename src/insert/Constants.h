@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/value/Value.h"
+
 namespace platform {
 class DisplayObject;
 class Stage;
@@ -134,6 +136,10 @@ class Constants {
   // "Orvalis" until loading ends.
   static std::string& APPLICATION_NAME();
   static bool& HAS_BOOKMARK();
+  // When loading ends: the language's applicationName, when it is a non-empty text.
+  static void applyApplicationName(const platform::Value& name);
+  // When data.xml is read: its hasBookmark equals 1.
+  static void applyHasBookmark(const platform::Value& hasBookmark);
   static std::shared_ptr<platform::DisplayObject>& STAGE();
   static std::shared_ptr<platform::Stage>& _STAGE();
   static std::shared_ptr<ORVCore>& CORE();

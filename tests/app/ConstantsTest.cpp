@@ -80,6 +80,35 @@ TEST_F(ConstantsTest, StepPopupTextIsCutAtTheScreensLimit) {
   }
 }
 
+TEST_F(ConstantsTest, NameAndBookmarksFromTheDataFiles) {
+  struct Case {
+    platform::Value given;
+    std::string name;
+  };
+  const std::vector<Case> names = {
+      {platform::Value(), "Orvalis"}, {"", "Orvalis"}, {"Circuits de Metz", "Circuits de Metz"}};
+  for (const Case& c : names) {
+    Constants::APPLICATION_NAME() = "Orvalis";
+    Constants::applyApplicationName(c.given);
+    EXPECT_EQ(Constants::APPLICATION_NAME(), c.name);
+  }
+  struct Flag {
+    platform::Value given;
+    bool on;
+  };
+  const std::vector<Flag> flags = {{platform::Value(), false},
+                                   {"0", false},
+                                   {0, false},
+                                   {"", false},
+                                   {"1", true},
+                                   {1, true},
+                                   {"2", false}};
+  for (const Flag& f : flags) {
+    Constants::applyHasBookmark(f.given);
+    EXPECT_EQ(Constants::HAS_BOOKMARK(), f.on) << f.given.toText();
+  }
+}
+
 TEST_F(ConstantsTest, ChangingValuesStartFromTheTableAtEachRun) {
   EXPECT_EQ(Constants::APPLICATION_NAME(), "Orvalis");
   EXPECT_FALSE(Constants::HAS_BOOKMARK());
