@@ -10,6 +10,7 @@
 #include "platform/net/Fetcher.h"
 #include "platform/net/UrlCodec.h"
 #include "platform/storage/FileStorage.h"
+#include "platform/storage/Printable.h"
 #include "platform/value/Function.h"
 #include "platform/zip/ZipExtraction.h"
 
@@ -65,7 +66,8 @@ void Tools::fileDownloadFromServer(const std::string& url, const std::string& pa
     try {
       auto& files = storage();
       if (!files.write(pathTarget, reply.body)) {
-        tError("Tools.fileDownloadFromServer: " + id + ": cannot write \"" + pathTarget + "\"");
+        tError("Tools.fileDownloadFromServer: " + id + ": cannot write \"" +
+               platform::printable(pathTarget) + "\"");
         if (callbackError) callbackError(id);
         return;
       }

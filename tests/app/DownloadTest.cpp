@@ -84,15 +84,22 @@ TEST_F(DownloadTest, AFailingLoadCallbackOrWriteTurnsIntoTheError) {
       calls.error());
   // The storage folder itself cannot be a file.
   Tools::fileDownloadFromServer(url("/p.png"), "", "nowhere", calls.load(), {}, calls.error());
-  ASSERT_TRUE(pump([&] { return calls.ended() == 2; }));
+  // A server-given name that climbs out of the storage folder.
+  Tools::fileDownloadFromServer(url("/p.png"), "default/../../up.png", "up", calls.load(), {},
+                                calls.error());
+  ASSERT_TRUE(pump([&] { return calls.ended() == 3; }));
   std::sort(calls.lines.begin(), calls.lines.end());
-  EXPECT_EQ(calls.lines, (std::vector<std::string>{"error nowhere", "error thrown"}));
+  EXPECT_EQ(calls.lines, (std::vector<std::string>{"error nowhere", "error thrown", "error up"}));
+  EXPECT_FALSE(std::filesystem::exists(storageRoot().parent_path() / "up.png"));
   auto lines = traces();
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "FileStorage: the path \"default/../../up.png\" leaves the storage folder; "
+                       "refused",
                        "FileStorage: the storage folder itself cannot be written",
                        "Tools.fileDownloadFromServer: nowhere: cannot write \"\"",
-                       "Tools.fileDownloadFromServer: thrown: cannot open the archive"}));
+                       "Tools.fileDownloadFromServer: thrown: cannot open the archive",
+                       "Tools.fileDownloadFromServer: up: cannot write \"default/../../up.png\""}));
 }
 
 class PackageTest : public AppBoardTest {
