@@ -3,8 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ORVrun/ORVBridge.h"
+#include "ORVrun/ORVCore.h"
 #include "insert/ServiceSettings.h"
+#include "kaLIpe/Link/PaperTools.h"
 #include "platform/value/List.h"
 #include "support/TestRuntime.h"
 
@@ -93,6 +98,27 @@ TEST_F(BridgeGenericTest, ReplyReaderHandsOverJsonTextOrTheError) {
   }
   // Nothing waiting for that type: nothing runs.
   ORVBridge::callback(reply("x"), "other");
+}
+
+TEST_F(BridgeGenericTest, ConfigurationFromAFileOfThePackage) {
+  orv::ORVCore::Paper() = kaLIpe::PaperTools::create();
+  const auto file = rt().settings().packageDir / "ORV/data/build/define/default.xml";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "<data><values versionUpload=\"\" date=\"2026-01-01\"/></data>";
+  ORVBridge::defaultPath() = "local";
+  std::vector<std::string> got;
+  const auto run = [&] {
+    ORVBridge::getDefault(
+        [&](const Value& c) { got.push_back("date " + c.get("values").get("date").toText()); },
+        [&](const Value&) { got.push_back("error"); });
+    EXPECT_TRUE(loop().pumpUntil([&] { return !got.empty(); }));
+  };
+  run();
+  EXPECT_EQ(got, std::vector<std::string>{"date 2026-01-01"});
+  got.clear();
+  ORVBridge::defaultPath() = "localTest";  // not shipped
+  run();
+  EXPECT_EQ(got, std::vector<std::string>{"error"});
 }
 
 TEST_F(BridgeGenericTest, HostingModuleHooks) {
