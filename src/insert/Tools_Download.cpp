@@ -134,8 +134,17 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
   });
   listen(platform::events::kComplete, [weak](const platform::Value&) {
     ToolsState::Extraction ended;
-    if (!takeSlot(weak, ended)) return;
-    if (ended.load) ended.load(ended.id);
+    if (!takeSlot(weak, ended) || !ended.load) return;
+    // As after a download: a load callback that fails turns into the error.
+    try {
+      ended.load(ended.id);
+    } catch (const std::exception& e) {
+      tError("Tools.fileZipExtract: " + ended.id + ": " + e.what());
+      if (ended.error) ended.error(ended.id);
+    } catch (...) {
+      tError("Tools.fileZipExtract: " + ended.id + ": failure after the extraction");
+      if (ended.error) ended.error(ended.id);
+    }
   });
   listen(platform::events::kIoError, [weak](const platform::Value& event) {
     ToolsState::Extraction ended;

@@ -200,6 +200,21 @@ TEST_F(PackageTest, AnArchiveOfFoldersAndEmptyFilesWritesNothingAndLoads) {
   EXPECT_TRUE(storedFiles().empty());
 }
 
+TEST_F(PackageTest, AFailingLoadCallbackAfterTheExtractionTurnsIntoTheError) {
+  package("w1.zip", {{"build/way.xml", "<way/>"}});
+  Calls calls;
+  Tools::fileZipDownloadAndExtract(
+      url("/w1.zip"), "ways/w1", "w1",
+      [](const std::string&) { throw std::runtime_error("way.xml cannot be read"); }, {},
+      calls.error());
+  ASSERT_TRUE(pump([&] { return calls.ended() > 0; }));
+  loop().stepFrame();
+  EXPECT_EQ(calls.lines, std::vector<std::string>{"error w1"});
+  EXPECT_EQ(traces(),
+            (std::vector<std::string>{"Tools.fileRemove: ways/w1/zipFile.zip",
+                                      "Tools.fileZipExtract: w1: way.xml cannot be read"}));
+}
+
 TEST_F(PackageTest, ServerFailureOfAPackageWritesNothing) {
   package("w1.zip", {{"build/way.xml", "<way/>"}});
   server().setFault("/w1.zip", {.status = 500});
