@@ -2,6 +2,8 @@
 // class names and the counting of former operation names.
 #include "kaLIpe/VodedI/MiscTools.h"
 
+#include "kaLIpe/VodedI/MiscTools_Obsolete.h"
+
 #include "kaLIpe/Global/Fields.h"
 #include "kaLIpe/Global/Utf8.h"
 #include "kaLIpe/Global/Values.h"
@@ -128,7 +130,11 @@ void MiscTools::registerFrameOperations(Table& t) {
 
 // ---- construction ----
 
-MiscTools::MiscTools()
+MiscTools::MiscTools() : MiscTools(WithoutLayer{}) {
+  Obsolete = MiscTools_Obsolete::create();
+}
+
+MiscTools::MiscTools(WithoutLayer)
     : kaLIpeScriptList(
           texts({"Element", "Grid",     "Word",  "Brain", "Desktop",  "Draw",    "Dynamic",
                  "Hit",     "Level",    "Loop",  "Manip", "Motion",   "Action",  "Assist",
@@ -184,7 +190,7 @@ void MiscTools::installPrototypes(const Value& prototypes) {
     if (classInfo().findMethod(installer))
       callMethod(installer);
     else
-      TraceError("MiscTools", "Initialisation",
+      TraceError(edition_.classWord, "Initialisation",
                  Value("Le Prototypage de " + name.toText() + " n'existe pas."));
   }
 }
@@ -200,18 +206,26 @@ bool MiscTools::Connexion(const Value& link, const Value& report) {
     root = link.asObject()->get("root");
     stage = link.asObject()->get("stage");
   } catch (const platform::ScriptError&) {
+    if (report.toBool() && edition_.reportsUnreadableLinks) {
+      const auto kind = typeOf(link);
+      TraceError(edition_.classWord, "Connexion",
+                 Value(platform::makeList(
+                     {Value("L'élément transmis de type " + kind.value_or("null") +
+                            " ne convient pas pour récupérer root et stage."),
+                      "Essayer plutôt de transmettre une instance quelconque d'un clip."})));
+    }
     return IsConnected;
   }
   if (root.isNothing() || stage.isNothing()) {
     if (report.toBool())
       TraceError(
-          "MiscTools", "Connexion",
+          edition_.classWord, "Connexion",
           Value("Impossible de récupérer le stage ou le root depuis " + link.toText() + "."));
     return IsConnected;
   }
   StageLink = stage;
   RootLink = root;
-  ThisLink = link;
+  if (edition_.keepsThisLink) ThisLink = link;
   if (IsConnected) return IsConnected;
   // A root that cannot carry members keeps no list: the object stays linked but unconnected.
   bool failed = false;
@@ -223,7 +237,7 @@ bool MiscTools::Connexion(const Value& link, const Value& report) {
   }
   auto* scripts = list.ptr<List>();
   if (!scripts) return IsConnected;
-  scripts->push(Value(shared_from_this()));
+  scripts->push(scriptListEntry());
   IsConnected = true;
   return IsConnected;
 }
@@ -242,7 +256,7 @@ bool MiscTools::IsKaLIpe(const Value& value) {
 Value MiscTools::GetSceneName(const Value& element) {
   const Value target = element.isNothing() ? RootLink.value() : element;
   if (target.isNothing()) {
-    TraceError("MiscTools", "GetSceneName",
+    TraceError(edition_.classWord, "GetSceneName",
                Value("Vous devez donner un lien de la scène à la fonction en argumentou une "
                      "connexion RootLink au script"));
     return Value::null();

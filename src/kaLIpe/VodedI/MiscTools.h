@@ -29,6 +29,7 @@
 namespace kaLIpe {
 
 class EventRegistration;
+class MiscTools_ObsoleteCopy;
 
 class MiscTools : public Vodedi {
   PLATFORM_OBJECT(MiscTools)
@@ -44,6 +45,9 @@ class MiscTools : public Vodedi {
                                            const Value& prototypes = false);
   MiscTools();
   ~MiscTools() override;
+  // The legacy layer's older copy of the toolkit (MiscTools_ObsoleteCopy) runs these
+  // operations, internals included, on the layer's own state.
+  friend class MiscTools_ObsoleteCopy;
   // The construction steps after the fields: Connexion(link), the legacy layer's counting
   // operation and links, the prototype sets asked for.
   void construct(const Value& link = Value::null(), const Value& prototypes = false);
@@ -73,7 +77,8 @@ class MiscTools : public Vodedi {
   void TraceObject(const Value& record, const Value& indent = "\t", const Value& kinds = true,
                    const Value& level = 0);
   std::string TraceElement(const Value& value, const Value& onlyAnswer = false);
-  std::string TraceError(const Value& className, const Value& operation, const Value& lines,
+  virtual std::string TraceError(const Value& className, const Value& operation,
+                                 const Value& lines,
                          const Value& show = true);
   std::string TraceSoftError(const Value& className, const Value& operation, const Value& text,
                              const Value& show = true);
@@ -151,7 +156,7 @@ class MiscTools : public Vodedi {
   Value GetLastOf(const Value& list);
   ListPtr PushAt(const Value& list, const Value& index, const Value& value,
                  const Value& inPlace = false);
-  Value RandomArray(const Value& list, const Value& remove = false,
+  virtual Value RandomArray(const Value& list, const Value& remove = false,
                     const Value& avoid = Value::null(), const Value& count = 1);
   ListPtr ChaosArray(const Value& list);
   ListPtr chaosArrayByInt(const Value& list);
@@ -207,7 +212,7 @@ class MiscTools : public Vodedi {
   // Arguments, Countdown} or a list of these. Answers true when the call ran, false on any
   // failure (traced), the call's result with the option Return, and the prepared function
   // without calling it when `leading` is the word "GetFunction".
-  Value Launch(const Value& element, const Value& leading = Value(),
+  virtual Value Launch(const Value& element, const Value& leading = Value(),
                const Value& trailing = Value(), const Value& options = Value());
   // Launches the element for the clip and, depth first, for every clip of its tree, each one
   // being the element's `Cible` (or the clip's member named by the element's `Element`).
@@ -418,7 +423,7 @@ class MiscTools : public Vodedi {
   Value PointCenter = Value::null();
   RecordPtr SpecialContent = std::make_shared<Record>();
   RecordPtr kaLIpeLink = std::make_shared<Record>();
-  std::shared_ptr<MiscTools_Obsolete> Obsolete = MiscTools_Obsolete::create();
+  std::shared_ptr<MiscTools_Obsolete> Obsolete;
   RecordPtr ObsoletesFunctions = std::make_shared<Record>();
   std::shared_ptr<TimelineClip> TransitionCountdown = newBareClip();
   std::shared_ptr<TimelineClip> TransitionInstant = newBareClip();
@@ -448,6 +453,51 @@ class MiscTools : public Vodedi {
   RecordPtr CodeList = codeTable();
 
  protected:
+  // What differs when these operations run as the legacy layer's older copy of the toolkit
+  // (MiscTools_ObsoleteCopy); a toolkit object keeps the defaults.
+  struct Edition {
+    // The class word of the error blocks and the writer their third line names (empty:
+    // this object's class name).
+    std::string classWord = "MiscTools";
+    std::string writer;
+    bool dates = true;                      // TypeOf knows dates
+    bool emptyReplacementTakesLast = true;  // CharacterConversion
+    bool unnumberedAtRandom = true;         // ObjectOrderArray: records without a number
+    bool linkedObjects = true;              // Find: a `link` that is no path is the object
+    bool queryNumbers = true;               // GetToObject: numeric values as numbers
+    bool numberedXmlKeys = true;            // XMLToObject: repeated keys numbered
+    bool listDestinations = true;           // Trace: lists and consoles as destinations
+    bool keepsThisLink = true;              // Connexion notes ThisLink
+    bool reportsUnreadableLinks = false;    // Connexion: a link that raises is reported
+    // Launch listeners run again with the event when the first launch answers false
+    // (otherwise when it raises).
+    bool retryOnFalse = true;
+    bool removalErrorOption = true;  // RemoveEvents reads the option `error`
+    bool mathOption = true;          // SetAll reads the option `math`
+    bool originalParent = true;      // NewElement notes it, DestroyElement falls back on it
+    bool destroyMember = false;      // NewElement gives the element its `Destroy`
+    bool pictureHolders = true;      // DestroyElement releases picture holders
+    std::string videoStop = "stopVideo";
+    bool tweenStates = true;          // Next reads the element's States
+    bool launchWords = true;          // Next and ForEachChild translate their final words
+    bool tweenEndOptions = true;      // Next: options hide and remove, kept on the element
+    bool launchElementSteps = false;  // Next, Keep, SetNextColor register {Fonction, Cible}
+    bool tintClears = true;           // SetColor: no colour clears the tint; tint noted quietly
+    double directionOffset = 0;       // ApplyRepulseEffect's added angle
+  };
+  Edition edition_;
+
+  // The object the root's list of toolkit objects receives from Connexion.
+  virtual Value scriptListEntry() { return Value(shared_from_this()); }
+  // The speed curve of a tween as percentages, and the values of one property along it.
+  virtual std::vector<double> curvePercentages(const Value& curve);
+  virtual std::vector<double> morphValues(double start, double end, int steps,
+                                          const std::vector<double>& curve);
+
+  // A toolkit object without a legacy layer (the layer's own copy of the toolkit).
+  struct WithoutLayer {};
+  explicit MiscTools(WithoutLayer);
+
   double TraceNumber = 0;
   RecordPtr StockIntervalEvents = std::make_shared<Record>();
   RecordPtr StockEvent = std::make_shared<Record>();
@@ -510,6 +560,47 @@ class MiscTools : public Vodedi {
   // Whether the first text comes first in the collation (ties go to the first).
   static bool comesFirstAlphabetically(const std::string& first, const std::string& second);
 
+  // Steps of the operations above that the legacy layer also runs with its own tables,
+  // words or hooks.
+  std::vector<std::string> framedError(const Value& className, const Value& operation,
+                                       const Value& lines);
+  std::string randomLetters(const Value& length, const List& alphabet);
+  // `onDraw` runs once per letter drawn, redrawn letters included.
+  std::string randomWord(const Value& length, const List& alphabet,
+                         const std::function<void()>& onDraw);
+  // `onWordTest` runs once per word compared in a sentence.
+  Value nearSentence(const Value& text, const Value& reference, const Value& tolerance,
+                     const Value& margin, const std::function<void()>& onWordTest);
+  // TotalChangeObject with the holder of each change found by `holderAt` (from its path)
+  // and each relative change worked out by `apply` (value, operand, operator).
+  Value changeObject(const Value& target, const Value& changes,
+                     const std::function<Value(const Value&)>& holderAt,
+                     const std::function<double(const Value&, const Value&, const Value&)>& apply);
+  // ElementToElement; a record with a `Cible` and no name answers itself when asked.
+  Value referenceOf(const Value& value, bool unnamedGivesItself);
+  // The names from the top down to the object, climbing to `top` (by identity or name) or
+  // to the main root "root1".
+  Value elementNames(const Value& object, const Value& top);
+  // ArrayToElement from a given start.
+  Value followNames(const Value& names, const Value& start, const Value& report);
+  Value arrayToObject(const Value& list, const Value& target, bool refuseClassTexts);
+  // The playing test's passes: each clip's frame noted under `key`, then compared.
+  void notePlaying(const Value& start, const std::string& key);
+  void markPlayingTree(const Value& start, const std::string& key);
+  // One clip of a pause walk: its own `Pause`, else its timeline.
+  void pauseNode(const Value& node, bool pausing);
+  // Every digit of the shown colour one step towards the aimed one.
+  std::string nextColourDigits(const std::string& shown, const std::string& aimed, bool& changed);
+  // A named repeating timer kept in `store`: each tick launches the element, then `stop`
+  // ends it when `linkGone` says so.
+  Value startNamedInterval(const RecordPtr& store, const std::string& key, const Value& element,
+                           const Value& period, std::function<bool(MiscTools&)> linkGone,
+                           std::function<void(MiscTools&, double)> stop);
+  void clearNamedInterval(const RecordPtr& store, const std::string& key);
+  // Calls the refresh operation `method` of each toolkit object of the list (default: the
+  // root's list), an error block under `operation` without list and root.
+  void refreshEach(const Value& list, const char* operation, const std::string& method);
+
   // A launch element made ready to call: the function and its own arguments.
   struct PreparedLaunch {
     Value function;
@@ -530,7 +621,7 @@ class MiscTools : public Vodedi {
   void startRun(const std::shared_ptr<TimelineClip>& carrier, const std::string& name,
                 std::function<void()> step);
   void endRun(TimelineClip& carrier, const std::string& name);
-  void stopInterval(const std::string& name, double id);
+  void stopInterval(const RecordPtr& store, const std::string& name, double id);
 
   // Event registry internals.
   struct EventCall;
@@ -583,11 +674,11 @@ class MiscTools : public Vodedi {
     Value finalElement;
     RecordPtr options;
   };
-  std::vector<double> curvePercentages(const Value& curve);
-  static std::vector<double> morphValues(double start, double end, int steps,
-                                         const std::vector<double>& curve);
   void stepTween(TweenRun& run);
   void stepColour(const Value& element);
+  // What a frame step is registered as: the step itself, or the launch element naming it
+  // on its holder.
+  Value stepListener(const Value& holder, const std::string& member, const Value& step);
   void keepStep(const Value& element, const Value& reference, const std::string& key,
                 const platform::Record& memory);
   std::string shiftColour(const Value& element, double percent, const char* operation);

@@ -176,9 +176,10 @@ MiscTools::RecordPtr MiscTools::GetToObject(const Value& text, const Value& pair
   auto out = std::make_shared<Record>();
   for (const std::string& piece : utf8::split(textOf(text), pairs)) {
     const auto parts = utf8::split(piece, equal);
-    Value value("undefined");
+    Value value = edition_.queryNumbers ? Value("undefined") : Value();
     if (parts.size() > 1) value = unescape.toBool() ? NameToString(parts[1], true) : parts[1];
-    out->put(parts.empty() ? std::string() : parts[0], StringOrNumber(value));
+    out->put(parts.empty() ? std::string() : parts[0],
+             edition_.queryNumbers ? StringOrNumber(value) : value);
   }
   return out;
 }
@@ -201,11 +202,15 @@ std::string MiscTools::ObjectToGet(const Value& record, const Value& pairSeparat
 // ---- records and lists ----
 
 Value MiscTools::ArrayToObject(const Value& list, const Value& target) {
+  return arrayToObject(list, target, true);
+}
+
+Value MiscTools::arrayToObject(const Value& list, const Value& target, bool refuseClassTexts) {
   const Value out = target.isObject() ? target : Value(std::make_shared<Record>());
   for (const Value& entry : itemsOf(list)) {
     const auto items = itemsOf(entry);
     auto at = [&](std::size_t i) { return i < items.size() ? items[i] : Value(); };
-    if (at(1).isText()) {
+    if (at(1).isText() && refuseClassTexts) {
       TraceError("WorldToools", "ArrayToObject",
                  Value("L'indicateur du type doit être une classe et non un string."));
       continue;
@@ -216,7 +221,7 @@ Value MiscTools::ArrayToObject(const Value& list, const Value& target) {
     const platform::ObjectPtr made = cls->construct(argument.isNothing() ? Args{} : Args{argument});
     const Value instance = made ? Value(made) : Value::null();
     writeMember(out, textOf(at(0)), instance);
-    if (made && !at(3).isNothing()) ArrayToObject(at(3), instance);
+    if (made && !at(3).isNothing()) arrayToObject(at(3), instance, refuseClassTexts);
   }
   return out;
 }
@@ -317,7 +322,7 @@ Value MiscTools::NumberToLetter(const Value& value, const Value& digits) {
     }
     return negative ? -total : total;
   }
-  TraceError("MiscTools", "ChainString",
+  TraceError(edition_.classWord, "ChainString",
              Value("Le premier argument doit être un nombre entier ou une chaine de caractere."));
   return Value();
 }

@@ -64,7 +64,7 @@ std::string MiscTools::SetColor(const Value& element, const Value& colour) {
   }
   if (auto* d = displayOf(element)) {
     platform::ColorTransform ct = d->colorTransform();
-    if (colour.toBool()) {
+    if (colour.toBool() || !edition_.tintClears) {
       const double rgb =
           applied.isText() ? platform::textToNumber("0x" + applied.asText()) : applied.toNumber();
       ct.setColor(Value(rgb).toUint32() & 0xFFFFFF);
@@ -73,7 +73,12 @@ std::string MiscTools::SetColor(const Value& element, const Value& colour) {
     }
     d->setColorTransform(ct);
   }
-  writeMember(element, "CouleurTeinte", colour.isNothing() ? "null" : colour.toText());
+  const Value tint = colour.isNothing() ? Value("null") : Value(colour.toText());
+  // The older copy writes the tint without a guard: an element that takes no members raises.
+  if (edition_.tintClears || !element.isObject())
+    writeMember(element, "CouleurTeinte", tint);
+  else
+    element.asObject()->set("CouleurTeinte", tint);
   return utf8::replaceAll(applied.isNothing() ? "null" : applied.toText(), "0x", "");
 }
 
@@ -86,14 +91,14 @@ std::string MiscTools::SetRandomColor(const Value& element, const Value& red, co
     if (condition.empty() || MathCheck(ColorToPercent(colour), condition))
       return SetColor(element, colour);
   }
-  TraceError("MiscTools", "SetRandomColor",
+  TraceError(edition_.classWord, "SetRandomColor",
              Value("Aucune couleur tirée ne répond à la limite «" + condition + "»."));
   return SetColor(element, colour);
 }
 
 std::string MiscTools::SetNearColor(const Value& element, const Value& min, const Value& max) {
   if (readMember(element, "CouleurTeinte").isNothing()) {
-    TraceError("MiscTools", "SetRandomNearColor",
+    TraceError(edition_.classWord, "SetRandomNearColor",
                Value("L'élément n'a pas de couleur actuelle donnée via un SetColor."));
     return "";
   }
@@ -128,7 +133,7 @@ std::string MiscTools::shiftColour(const Value& element, double percent, const c
   } else {
     const Value tint = readMember(element, "CouleurTeinte");
     if (tint.isNothing()) {
-      TraceError("MiscTools", operation,
+      TraceError(edition_.classWord, operation,
                  Value("L'élément n'a pas de couleur actuelle donnée via un SetColor."));
       return "";
     }

@@ -31,19 +31,21 @@ struct SetAllOptions {
   Value multiplier;
 };
 
-// The defaults are written into the caller's options record.
-SetAllOptions readSetAllOptions(Record& options) {
+// The defaults are written into the caller's options record; without the option `math`
+// numbers always take the relative forms.
+SetAllOptions readSetAllOptions(Record& options, bool mathOption) {
   for (const auto& [key, value] : {std::pair<const char*, bool>{"Unicite", false},
                                    {"Clone", false},
                                    {"Aspiration", true},
                                    {"math", true},
                                    {"StringOrNumber", false}})
-    if (options.at(key).isNothing()) options.put(key, value);
+    if (options.at(key).isNothing() && (mathOption || std::string_view(key) != "math"))
+      options.put(key, value);
   SetAllOptions o;
   o.unicite = options.at("Unicite").toBool();
   o.clone = options.at("Clone").toBool();
   o.aspiration = options.at("Aspiration").toBool();
-  o.math = options.at("math").toBool();
+  o.math = !mathOption || options.at("math").toBool();
   o.stringOrNumber = options.at("StringOrNumber").toBool();
   o.multiplier = options.at("Multiplicateur");
   return o;
@@ -98,7 +100,7 @@ void MiscTools::SetAll(const Value& target, const Value& values, const Value& re
 void MiscTools::setAllInto(const Value& target, const Value& values,
                            const std::vector<std::string>& rejected, Record& options) {
   if (!values.isObject() || target.isNothing()) return;
-  const SetAllOptions o = readSetAllOptions(options);
+  const SetAllOptions o = readSetAllOptions(options, edition_.mathOption);
   // A size given with a rotation applies first: the rotation is held back (the caller's
   // record is left as it is) and set last, as a plain number.
   const Value rotation = readMember(values, "rotation");
@@ -183,7 +185,7 @@ Value MiscTools::newElementFromDescriptor(const std::string& text, const Value& 
 }
 
 void MiscTools::reportUncreatable(const Value& cls, const Value& parent) {
-  TraceError("MiscTools", "NewElement",
+  TraceError(edition_.classWord, "NewElement",
              Value("L'élément '" + cls.toText() + "' n'éxiste pas ou ne peut pas être placé dans " +
                    parent.toText() + "."));
 }
@@ -214,7 +216,7 @@ MiscTools::RecordPtr MiscTools::newElementState(const Value& state) {
       out->put("y", y);
       out->erase("Position");
     } else {
-      TraceError("MiscTools", "NewElement",
+      TraceError(edition_.classWord, "NewElement",
                  Value("La position ne peut être issue de '" + position.toText() + "'"));
     }
   }
@@ -254,11 +256,15 @@ Value MiscTools::makeElement(const Value& cls, const Value& parent, const Value&
   const Value made_(element);
   writeMember(where, free, made_);
   element->setName(free);
-  writeMember(made_, "OriginalParent", WeakLink::wrap(where));
+  if (edition_.originalParent) writeMember(made_, "OriginalParent", WeakLink::wrap(where));
   container->addChild(element);
   SetAll(made_, Value(settings));
   const Value colour = readMember(made_, "color");
   if (colour.toBool()) SetColor(made_, colour);
+  if (edition_.destroyMember)
+    writeMember(made_, "Destroy",
+                elementCall(
+                    made_, [](MiscTools& m, const Value& el) { m.DestroyElement(el); }, "Destroy"));
   return made_;
 }
 

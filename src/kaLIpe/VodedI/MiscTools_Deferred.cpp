@@ -210,38 +210,49 @@ Value MiscTools::AddInterval(const Value& name, const Value& element, const Valu
   const std::string key = textOf(name);
   RemoveInterval(key);
   const Value linked = link.isNothing() ? Value(platform::makeRecord()) : link;
+  return startNamedInterval(
+      StockIntervalEvents, key, element, period,
+      [linked](MiscTools& m) { return m.ElementToElement(linked).isEmpty(); },
+      [key](MiscTools& m, double id) { m.stopInterval(m.StockIntervalEvents, key, id); });
+}
+
+Value MiscTools::startNamedInterval(const RecordPtr& store, const std::string& key,
+                                    const Value& element, const Value& period,
+                                    std::function<bool(MiscTools&)> linkGone,
+                                    std::function<void(MiscTools&, double)> stop) {
   std::weak_ptr<MiscTools> self = std::static_pointer_cast<MiscTools>(shared_from_this());
   auto id = std::make_shared<double>(0);
   auto tick = platform::Function::make0(
-      [self, key, element, linked, id] {
+      [self, element, id, linkGone = std::move(linkGone), stop = std::move(stop)] {
         auto m = self.lock();
         if (!m) {
           loop().clearTimer(static_cast<platform::MainLoop::TimerId>(*id));
           return;
         }
         m->Launch(element);
-        if (m->ElementToElement(linked).isEmpty()) m->stopInterval(key, *id);
+        if (linkGone(*m)) stop(*m, *id);
       },
       key);
   *id = loop().setInterval(period.toNumber(), [tick] { tick->call({}); });
-  StockIntervalEvents->put(
-      key, Value(platform::makeRecord({{"Boucle", Value(tick)}, {"Intervale", *id}})));
+  store->put(key, Value(platform::makeRecord({{"Boucle", Value(tick)}, {"Intervale", *id}})));
   return *id;
 }
 
-void MiscTools::stopInterval(const std::string& name, double id) {
+void MiscTools::stopInterval(const RecordPtr& store, const std::string& name, double id) {
   loop().clearTimer(static_cast<platform::MainLoop::TimerId>(id));
   // Only its own entry: the element may have started another interval of that name.
-  if (StockIntervalEvents->at(name).get("Intervale").toNumber() == id)
-    StockIntervalEvents->erase(name);
+  if (store->at(name).get("Intervale").toNumber() == id) store->erase(name);
 }
 
 void MiscTools::RemoveInterval(const Value& name) {
-  const std::string key = textOf(name);
-  const Value entry = StockIntervalEvents->at(key);
+  clearNamedInterval(StockIntervalEvents, textOf(name));
+}
+
+void MiscTools::clearNamedInterval(const RecordPtr& store, const std::string& key) {
+  const Value entry = store->at(key);
   if (!entry.isObject()) return;
   loop().clearTimer(static_cast<platform::MainLoop::TimerId>(entry.get("Intervale").toNumber()));
-  StockIntervalEvents->erase(key);
+  store->erase(key);
 }
 
 }  // namespace kaLIpe

@@ -108,12 +108,14 @@ void MiscTools::releaseToolkitObjects(const Value& element) {
 }
 
 void MiscTools::releaseLinks(const Value& element, bool report) {
-  const Value loader = readMember(element, "bitmapByFile");
-  if (loader.isObject()) callQuietly(loader, "unload", {});
-  const Value entry = readMember(element, "kaLIpeBitmapsData");
-  if (auto* holders = readMember(entry, "elements").ptr<List>()) {
-    auto& items = holders->items();
-    std::erase_if(items, [&](const Value& v) { return v.object() == element.object(); });
+  if (edition_.pictureHolders) {
+    const Value loader = readMember(element, "bitmapByFile");
+    if (loader.isObject()) callQuietly(loader, "unload", {});
+    const Value entry = readMember(element, "kaLIpeBitmapsData");
+    if (auto* holders = readMember(entry, "elements").ptr<List>()) {
+      auto& items = holders->items();
+      std::erase_if(items, [&](const Value& v) { return v.object() == element.object(); });
+    }
   }
   const Value linked = readMember(element, "LinkIn");
   if (linked.isObject() && !displayOf(linked)) {
@@ -122,15 +124,20 @@ void MiscTools::releaseLinks(const Value& element, bool report) {
     DestroyElement(linked);
   }
 
-  if (textOf(readMember(element, "kaLIpeType")) == "Video") callQuietly(element, "stopVideo", {});
+  if (textOf(readMember(element, "kaLIpeType")) == "Video")
+    callQuietly(element, edition_.videoStop, {});
   // Bodies in the hit module and key events in the keyboard module, removed through the
-  // toolkit's links to them, or a warning when the link was never given.
+  // toolkit's links to them, or a warning (naming the toolkit class) when the link was
+  // never given.
+  const std::string& toolkit = edition_.classWord;
   auto unlink = [&](const char* member, const Value& link, const char* operation,
-                    std::initializer_list<Value> warning) {
+                    std::vector<std::string> warning) {
     const Value held = readMember(element, member);
     if (held.isNothing()) return;
     if (link.isNothing()) {
-      TraceError("MiscTools", "DestroyElement", Value(platform::makeList(warning)), report);
+      auto lines = std::make_shared<List>();
+      for (std::string& line : warning) lines->push(Value(std::move(line)));
+      TraceError(toolkit, "DestroyElement", Value(lines), report);
       return;
     }
     const bool each = std::string_view(member) == "Link2KeyboardPort";
@@ -139,15 +146,16 @@ void MiscTools::releaseLinks(const Value& element, bool report) {
   };
   unlink("Link2HitProcess", HitLink, "RemoveBody",
          {"Attention! Des éléments reliés au HitProcess sont détruits par le DestroyElement sans",
-          "que le HitLink n'ai été donné en liaison à la MiscTools.",
-          "Vous devez donner le lien vers le HitLink à la MiscTools ou il risque d'y avoir un",
+          "que le HitLink n'ai été donné en liaison à la " + toolkit + ".",
+          "Vous devez donner le lien vers le HitLink à la " + toolkit +
+              " ou il risque d'y avoir un",
           "calcul exponentiel du côté du HitProcess."});
   unlink("Link2KeyboardPort", KeyboardLink, "RemoveKeyEvent",
          {"Attention! Des éléments reliés au KeyboardPort sont détruits par le DestroyElement "
           "sans",
-          "que le KeyboardLink n'ai été donné en liaison à la MiscTools.",
-          "Vous devez donner le lien vers le KeyboardLink à la MiscTools ou le appels de "
-          "touches",
+          "que le KeyboardLink n'ai été donné en liaison à la " + toolkit + ".",
+          "Vous devez donner le lien vers le KeyboardLink à la " + toolkit +
+              " ou le appels de touches",
           "continueront à être calculer et utiliseront de la ressource."});
   const Value camera = readMember(element, "Link2DeepCamera");
   if (camera.isObject()) callQuietly(camera, "RemoveActor", {element});
@@ -162,7 +170,7 @@ void MiscTools::clearParentMember(const Value& element, const Value& parent, boo
               : "L'élément n'a pas été trouvé sur son parent, par conséquent, il n'a pas été "
                 "passé à null et risque d'empeuser le programme.";
   auto fail = [&](const std::string& first) {
-    TraceError("MiscTools", "DestroyElement",
+    TraceError(edition_.classWord, "DestroyElement",
                Value(platform::makeList({Value(first), Value(second)})), report);
   };
   const std::string parentName = textOf(readMember(parent, "name"));
@@ -185,7 +193,9 @@ void MiscTools::clearParentMember(const Value& element, const Value& parent, boo
     writeMember(parent, name, Value::null());
     return;
   }
-  const Value original = WeakLink::unwrap(readMember(element, "OriginalParent"));
+  const Value original = edition_.originalParent
+                             ? WeakLink::unwrap(readMember(element, "OriginalParent"))
+                             : Value::null();
   if (!original.isNothing()) {
     writeMember(original, name, Value::null());
     return;

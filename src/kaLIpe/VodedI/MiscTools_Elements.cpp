@@ -57,13 +57,17 @@ void MiscTools::registerElementOperations(Table& t) {
 Value MiscTools::ElementToArray(const Value& object, const Value& root) {
   const Value top = root.isNothing() ? RootLink.value() : root;
   if (top.isNothing()) {
-    TraceError("MiscTools", "ElementToArray",
+    TraceError(edition_.classWord, "ElementToArray",
                Value(platform::makeList(
                    {"Vous ne pouvez pas faire un appel de recherche sans indiquer la racine "
                     "( Second argument )",
                     "si le script n'a pas établie sa connexion avec RootLink."})));
     return Value::null();
   }
+  return elementNames(object, top);
+}
+
+Value MiscTools::elementNames(const Value& object, const Value& top) {
   if (!object.isObject()) return Value::null();
   const std::string rootName = textOf(readMember(top, "name"));
   std::vector<std::string> names;
@@ -117,13 +121,17 @@ std::string MiscTools::ElementToData(const Value& object, const Value& names,
 }
 
 Value MiscTools::ElementToElement(const Value& value) {
+  return referenceOf(value, false);
+}
+
+Value MiscTools::referenceOf(const Value& value, bool unnamedGivesItself) {
   if (!value.ptr<Record>()) return value;
   const Value target = readMember(value, "Cible");
   for (const char* key : {"Name", "Nom"}) {
     const Value name = readMember(value, key);
     if (!name.isNothing()) return readMember(target, textOf(name));
   }
-  return target.isNothing() ? value : Value();
+  return target.isNothing() || unnamedGivesItself ? value : Value();
 }
 
 Value MiscTools::ValueOrElement(const Value& value, const Value& name) {
@@ -157,7 +165,7 @@ Value MiscTools::StringToClass(const Value& name, const Value& warn) {
   const std::string qualified = textOf(name);
   if (auto cls = platform::Runtime::current().classes().find(qualified)) return Value(cls);
   if (warn.toBool())
-    TraceError("MiscTools", "ClasseIs", Value("La classe " + qualified + " n'existe pas."));
+    TraceError(edition_.classWord, "ClasseIs", Value("La classe " + qualified + " n'existe pas."));
   return Value::null();
 }
 

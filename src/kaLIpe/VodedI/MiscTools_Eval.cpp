@@ -109,7 +109,7 @@ void MiscTools::Eval(const Value& script, const Value& root) {
         if (handler.isFunction()) {
           Launch(handler, Value(makeList({item})));
         } else {
-          TraceError("MiscTools", "Eval",
+          TraceError(edition_.classWord, "Eval",
                      Value(makeList({Value("Le code a détecté le mot-clé : «" + textOf(word) + "»"),
                                      Value("mais ce mot-clé n'a pas encore été intégré à l'Eval "
                                            "ce qui ne permet pas à la"),
@@ -137,7 +137,7 @@ Value MiscTools::Eval_LaunchFunction(const Value& statement) {
       arguments->push(Eval_CheckCode(Value(piece)));
   if (arguments->size() > kMaxEvalArguments) return Value();
   if (!function.isFunction()) {
-    TraceError("MiscTools", "Eval",
+    TraceError(edition_.classWord, "Eval",
                Value("L'élément «" + Eval_CleanCode(Value(text.substr(0, open))) +
                      "» n'est pas une fonction."));
     return Value();

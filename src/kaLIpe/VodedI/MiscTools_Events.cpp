@@ -169,7 +169,7 @@ std::optional<std::string> MiscTools::resolveEventWord(const Value& word, const 
         if (alias.isText() && alias.asText() == w) return EventList->at(key).toText();
   }
   if (report)
-    TraceError("MiscTools", operation,
+    TraceError(edition_.classWord, operation,
                Value("L'événement \"" + textOf(word) + "\" n'existe pas ou n'a pas été trouvé."));
   return std::nullopt;
 }
@@ -208,7 +208,7 @@ bool MiscTools::AddEvents(const Value& target, const Value& function, const Valu
   call.name = textOf(givenName);
 
   if (call.target.isNothing()) {
-    TraceError("MiscTools", "AddEvents",
+    TraceError(edition_.classWord, "AddEvents",
                Value(Pop(call.name, "Event") + " : La cible n'existe pas."));
     return false;
   }
@@ -253,7 +253,7 @@ bool MiscTools::addOneEvent(EventCall& call) {
   if (StageLink.isNothing() || RootLink.isNothing()) Connexion(call.target, false);
   if (runtimeType && *runtimeType == ev::kEnterFrame && StageLink.isNothing())
     TraceError(
-        "MiscTools", "AddEvents",
+        edition_.classWord, "AddEvents",
         Value(platform::makeList(
             {"Vous avez demandez l'application d'une boucle ENTER_FRAME par le biais d'AddEvents,",
              "cependant, le script que vous utilisez pour cela ne dispose pas de lien vers sa "
@@ -318,8 +318,16 @@ bool MiscTools::registerListener(EventCall& call, const std::string& runtimeType
               launched = Value(platform::makeRecord(
                   {{"Fonction", member}, {"Cible", t ? Value(t) : Value::null()}}));
             }
-            if (!isTrue(m->Launch(launched)))
-              m->Launch(launched, Value(platform::makeList({arg(a, 0)})));
+            const Value withEvent(platform::makeList({arg(a, 0)}));
+            if (m->edition_.retryOnFalse) {
+              if (!isTrue(m->Launch(launched))) m->Launch(launched, withEvent);
+              return Value();
+            }
+            try {
+              m->Launch(launched);
+            } catch (const platform::ScriptError&) {
+              m->Launch(launched, withEvent);
+            }
             return Value();
           },
           0, -1, "EventListener"));
@@ -335,7 +343,7 @@ bool MiscTools::registerListener(EventCall& call, const std::string& runtimeType
   }
 
   if (!listener.isFunction()) {
-    TraceError("MiscTools", "AddEvents",
+    TraceError(edition_.classWord, "AddEvents",
                Value(platform::makeList(
                    {Value("Impossible d'appliquer l'événement à l'élément " +
                           TraceElement(call.holder, true)),
@@ -381,7 +389,7 @@ bool MiscTools::removeEventByName(const Value& holder, const std::string& name,
   auto reg = events ? registrationAt(*events, name) : nullptr;
   if (!reg) {
     if (report)
-      TraceError("MiscTools", "RemoveEvents",
+      TraceError(edition_.classWord, "RemoveEvents",
                  Value("L'événement nommé \"" + Pop(name, "Event") + "\" n'a pas été trouvé sur " +
                        TraceElement(holder, true)));
     return false;
@@ -406,7 +414,7 @@ Value MiscTools::RemoveEvents(const Value& target, const Value& function, const 
     givenType = Value();
   }
   if (target.isNothing()) {
-    TraceError("MiscTools", "RemoveEvents",
+    TraceError(edition_.classWord, "RemoveEvents",
                Value(Pop(textOf(givenName), "Event") + " : La cible n'existe pas."));
     return false;
   }
@@ -452,7 +460,7 @@ Value MiscTools::removeEventsOnce(const Value& target, const Value& function, co
   } else if (function.ptr<Record>()) {
     match = readMember(function, "Fonction");
     if (!match.isText() && registration.empty()) {
-      TraceError("MiscTools", "RemoveEvents",
+      TraceError(edition_.classWord, "RemoveEvents",
                  Value(platform::makeList(
                      {"Pour pouvoir retirer une événement à partir d'un objet Launch vous devez ",
                       "donner le nom de votre fonction sous forme de string."})));
@@ -462,8 +470,8 @@ Value MiscTools::removeEventsOnce(const Value& target, const Value& function, co
   const Value dispatcher = options->at("target");
   if (!registration.empty()) {
     const Value error = options->at("error");
-    return removeEventByName(holder, registration, dispatcher,
-                             !(error.isBool() && !error.asBool()));
+    const bool quiet = edition_.removalErrorOption && error.isBool() && !error.asBool();
+    return removeEventByName(holder, registration, dispatcher, !quiet);
   }
 
   std::optional<std::string> runtimeType;
@@ -500,7 +508,7 @@ double MiscTools::RefreshAllEvents(const Value&) {
       ++count;
     } else {
       // Removed or replaced through another toolkit object.
-      TraceError("MiscTools", "RemoveEvents",
+      TraceError(edition_.classWord, "RemoveEvents",
                  Value("L'événement nommé \"" + Pop(reg->name, "Event") +
                        "\" n'a pas été trouvé sur " + TraceElement(holder, true)));
       StockEvent->erase(key);
@@ -510,11 +518,15 @@ double MiscTools::RefreshAllEvents(const Value&) {
 }
 
 void MiscTools::TotalRefreshAllEvents(const Value& list) {
+  refreshEach(list, "TotalRefreshAllEvents", "RefreshAllEvents");
+}
+
+void MiscTools::refreshEach(const Value& list, const char* operation, const std::string& method) {
   Value scripts = list;
   if (scripts.isNothing()) {
     const Value root = RootLink.value();
     if (root.isNothing()) {
-      TraceError("MiscTools", "TotalRefreshAllEvents",
+      TraceError(edition_.classWord, operation,
                  Value("Le script ne possède pas de lien vers le root."));
       return;
     }
@@ -524,11 +536,11 @@ void MiscTools::TotalRefreshAllEvents(const Value& list) {
   }
   for (const Value& item : itemsOf(scripts)) {
     if (item.isEmpty()) continue;
-    if (auto* misc = item.ptr<MiscTools>()) {
+    if (auto* misc = item.ptr<MiscTools>(); misc && method == "RefreshAllEvents") {
       misc->RefreshAllEvents();
-    } else if (auto* o = item.object(); o && o->has("RefreshAllEvents")) {
+    } else if (auto* o = item.object(); o && o->has(method)) {
       try {
-        o->callMethod("RefreshAllEvents");
+        o->callMethod(method);
       } catch (const platform::ScriptError&) {
       }
     }

@@ -141,7 +141,7 @@ Value MiscTools::Launch(const Value& element, const Value& leading, const Value&
   appendArguments(args, trailing);
   if (args.size() > kMaxArguments) {
     if (comment)
-      TraceError("MiscTools", "Launch",
+      TraceError(edition_.classWord, "Launch",
                  Value(platform::makeList(
                      {"Vous avez demandé trop d'arguments pour la méthodes.",
                       Value("À savoir : " + std::to_string(args.size())),
@@ -180,7 +180,7 @@ bool MiscTools::prepareLaunch(const Value& element, bool comment, PreparedLaunch
     if (!classInfo().findMethod(shortcut)) {
       if (comment)
         TraceError(
-            "MiscTools", "Launch",
+            edition_.classWord, "Launch",
             Value(platform::makeList(
                 {"Vous avez indiqué une fonction en String sans donner de cible.",
                  Value("Cette fonction est : «" + word + "»"),
@@ -198,7 +198,7 @@ bool MiscTools::prepareLaunch(const Value& element, bool comment, PreparedLaunch
     const Value member = readMember(target, function.asText(), &failed);
     if (failed || member.isEmpty()) {
       if (comment)
-        TraceError("MiscTools", "Launch",
+        TraceError(edition_.classWord, "Launch",
                    Value("Impossible de trouver la fonction \"" + function.asText() + "\" sur " +
                          TraceElement(target, true) + "."));
       return false;
@@ -221,7 +221,7 @@ bool MiscTools::prepareLaunch(const Value& element, bool comment, PreparedLaunch
 }
 
 void MiscTools::traceLaunchFailure(const Value& element, const Value& function) {
-  TraceError("MiscTools", "Launch",
+  TraceError(edition_.classWord, "Launch",
              Value(platform::makeList(
                  {Value("Impossible de lancer la méthode par " + launchText(function) + "."),
                   "Il se peut que les arguments soient incorrect ou que son fonctionnement pose "
@@ -235,7 +235,7 @@ void MiscTools::traceLaunchFailure(const Value& element, const Value& function) 
     const auto kind = typeOf(element);
     lines->push(Value("La fonction transmise est de type " + (kind ? *kind : std::string("null"))));
   }
-  TraceError("MiscTools", "Launch", Value(lines));
+  TraceError(edition_.classWord, "Launch", Value(lines));
 }
 
 // ---- TotalLaunch ----
@@ -274,12 +274,12 @@ void MiscTools::ShortLaunch_Trace(const Value& first, const Value& second) {
 
 void MiscTools::ShortLaunch_Modifie(const Value& first, const Value& second) {
   if (first.isNothing()) {
-    TraceError("MiscTools", "ShortLaunch : Modification",
+    TraceError(edition_.classWord, "ShortLaunch : Modification",
                Value("Les arguments n'ont pas été donnés."));
     return;
   }
   const Value record = shortcutRecord(first, second, "target");
-  if (!TraceIfNotKey(record, platform::makeList({"target", "value"}), "MiscTools",
+  if (!TraceIfNotKey(record, platform::makeList({"target", "value"}), edition_.classWord,
                      "ShortLaunch : Modification"))
     return;
   const Value target = readMember(record, "target");
@@ -293,12 +293,12 @@ void MiscTools::ShortLaunch_Modifie(const Value& first, const Value& second) {
 
 void MiscTools::ShortLaunch_Calcul(const Value& first, const Value& second) {
   if (first.isNothing()) {
-    TraceError("MiscTools", "ShortLaunch : Calcul", Value("Les arguments n'ont pas été donnés."));
+    TraceError(edition_.classWord, "ShortLaunch : Calcul", Value("Les arguments n'ont pas été donnés."));
     return;
   }
   const Value record = shortcutRecord(first, second, "Cible");
   if (!TraceIfNotKey(record, platform::makeList({"Cible", "Nom", "Valeur", "Operateur"}),
-                     "MiscTools", "ShortLaunch : Calcul"))
+                     edition_.classWord, "ShortLaunch : Calcul"))
     return;
   const Value target = readMember(record, "Cible");
   const std::string name = textOf(readMember(record, "Nom"));
@@ -326,7 +326,7 @@ Value MiscTools::ValueToLaunch(const Value& value, const Value& element) {
   const std::string word = textOf(value);
   const Value known = ValueToLaunchList->at(word);
   if (!known.ptr<Record>()) {
-    TraceError("MiscTools", "ValueToLaunch",
+    TraceError(edition_.classWord, "ValueToLaunch",
                Value(platform::makeList({Value("Le raccourcie «" + word + "» n'existe pas."),
                                          "Les raccourcies existants sont :"})));
     TraceKeys(Value(ValueToLaunchList));

@@ -99,7 +99,7 @@ void MiscTools::registerListOperations(Table& t) {
 
 Value MiscTools::TypeOf(const Value& value, const Value& test) {
   const auto kind = typeOf(value);
-  if (!kind) return Value::null();
+  if (!kind || (!edition_.dates && *kind == "Date")) return Value::null();
   if (test.isText() && test.asText().empty()) return *kind;
   if (isKind(test, "Array")) {
     for (const Value& t : itemsOf(test))
@@ -318,7 +318,7 @@ MiscTools::ListPtr MiscTools::ObjectOrderArray(const Value& list, const Value& k
           pick = i;
           best = n;
         }
-      } else {
+      } else if (edition_.unnumberedAtRandom) {
         if (RandomBoolean()) pick = i;
         best += 1;
       }

@@ -53,13 +53,17 @@ Value MiscTools::StringToElement(const Value& path, const Value& root, const Val
 Value MiscTools::ArrayToElement(const Value& names, const Value& root, const Value& report) {
   const Value start = root.isNothing() ? RootLink.value() : root;
   if (start.isNothing()) {
-    TraceError("MiscTools", "ElementToArray",
+    TraceError(edition_.classWord, "ElementToArray",
                Value(platform::makeList(
                    {Value("Vous ne pouvez pas faire un appel de recherche sans indiquer la racine "
                           "( Second argument )"),
                     Value("si le script n'a pas établie sa connexion avec RootLink.")})));
     return Value::null();
   }
+  return followNames(names, start, report);
+}
+
+Value MiscTools::followNames(const Value& names, const Value& start, const Value& report) {
   const std::vector<std::string> steps = namesOf(names);
   const std::string joined = utf8::join(steps, ".");
   Value cursor = start;
@@ -69,7 +73,7 @@ Value MiscTools::ArrayToElement(const Value& names, const Value& root, const Val
     if (failed) {
       if (report.toBool())
         TraceError(
-            "MiscTools", "Array2Element",
+            edition_.classWord, "Array2Element",
             Value(platform::makeList({Value("L'élément " + joined + " n'existe pas."),
                                       Value("Le pointeur s'est stoppé à " + step +
                                             " sur la racine initiale " + start.toText() + ".")})));
@@ -78,7 +82,7 @@ Value MiscTools::ArrayToElement(const Value& names, const Value& root, const Val
     cursor = std::move(next);
   }
   if (cursor.isNothing() && report.toBool())
-    TraceError("MiscTools", "Array2Element",
+    TraceError(edition_.classWord, "Array2Element",
                Value(platform::makeList(
                    {Value("L'élément " + joined + " n'existe pas."),
                     Value("La Racine n'a pas été trouvée, elle est null ou indéfinie.")})));
@@ -93,7 +97,7 @@ Value MiscTools::StringToKey(const Value& path, const Value& element, const Valu
     cursor = readMember(cursor, name);
     if (!cursor.isNothing()) continue;
     if (!report.toBool()) return Value();
-    TraceError("MiscTools", "GetChemin",
+    TraceError(edition_.classWord, "GetChemin",
                Value("Le chemin d'accés : \"" + utf8::join(names, ",") + "\" est introuvable sur " +
                      element.toText()));
     return "";

@@ -87,21 +87,31 @@ MiscTools::ListPtr MiscTools::randomInt(const Value& min, const Value& max, cons
 }
 
 std::string MiscTools::RandomLetters(const Value& length) {
+  return randomLetters(length, *AlphabetList);
+}
+
+std::string MiscTools::randomLetters(const Value& length, const List& alphabet) {
   const double n = Random(length.toNumber() - 3, length.toNumber() + 3, true);
   std::string out;
   for (double i = 0; i < n; ++i)
-    out += AlphabetList->at(static_cast<std::size_t>(Random(0, 25, true))).toText();
+    out += alphabet.at(static_cast<std::size_t>(Random(0, 25, true))).toText();
   return out;
 }
 
 std::string MiscTools::RandomWord(const Value& length) {
+  return randomWord(length, *AlphabetList, [] {});
+}
+
+std::string MiscTools::randomWord(const Value& length, const List& alphabet,
+                                  const std::function<void()>& onDraw) {
   const double n = Random(length.toNumber() - 3, length.toNumber() + 3, true);
   std::string out;
   for (int i = 0; i < n; ++i) {
     const bool wantVowel = i % 2 == 1;
     std::string letter;
     do {
-      letter = AlphabetList->at(static_cast<std::size_t>(Random(0, 25, true))).toText();
+      onDraw();
+      letter = alphabet.at(static_cast<std::size_t>(Random(0, 25, true))).toText();
     } while (isVowel(letter) != wantVowel);
     out += letter;
   }

@@ -130,7 +130,7 @@ Value MiscTools::GetKeys(const Value& record, const Value& type, const Value& ex
   if (kind == "Nombre") return static_cast<double>(keys->size());
   if (kind == "Tableau") return keys;
   if (!report.toBool()) return Value();
-  TraceError("MiscTools", "GetClees",
+  TraceError(edition_.classWord, "GetClees",
              Value(platform::makeList(
                  {Value("\"" + kind +
                         "\" a été mis comme second argument, à savoir le type de valeur renvoyée."),
@@ -298,15 +298,25 @@ Value MiscTools::TotalModif(const Value& value, const Value& reference, const Va
 }
 
 Value MiscTools::TotalChangeObject(const Value& target, const Value& changes) {
+  return changeObject(
+      target, changes, [&](const Value& path) { return StringToKey(path, target); },
+      [this](const Value& current, const Value& given, const Value& op) {
+        return MathOperator(current, given, op);
+      });
+}
+
+Value MiscTools::changeObject(
+    const Value& target, const Value& changes, const std::function<Value(const Value&)>& holderAt,
+    const std::function<double(const Value&, const Value&, const Value&)>& apply) {
   for (const std::string& key : keysOf(changes)) {
     const Value change = readMember(changes, key);
-    if (!TraceIfNotKey(change, Value("Modification"), "MiscTools", "FullModificationObject",
+    if (!TraceIfNotKey(change, Value("Modification"), edition_.classWord, "FullModificationObject",
                        "Modifications"))
       continue;
     Value holder = target;
     const Value path = readMember(change, "Chemin");
     if (!path.isNothing()) {
-      holder = StringToKey(path, target);
+      holder = holderAt(path);
       if (!holder.isObject()) continue;
     }
     const Value nameValue = readMember(change, "Nom");
@@ -329,7 +339,7 @@ Value MiscTools::TotalChangeObject(const Value& target, const Value& changes) {
     } else if (textOf(modification) == "=") {
       writeMember(holder, name, given);
     } else {
-      writeMember(holder, name, MathOperator(current, given, modification));
+      writeMember(holder, name, apply(current, given, modification));
     }
   }
   return target;
@@ -345,7 +355,9 @@ Value MiscTools::Find(const Value& what, const Value& member) {
     }
   } else if (isPlainRecord(what)) {
     const Value link = readMember(what, "link");
-    if (!link.isText() && !isKind(link, "Array")) {
+    if (!edition_.linkedObjects) {
+      found = StringToElement(link, readMember(what, "target"), false);
+    } else if (!link.isText() && !isKind(link, "Array")) {
       found = link;
     } else {
       const Value root = readMember(what, "target");

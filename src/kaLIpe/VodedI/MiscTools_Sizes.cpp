@@ -94,7 +94,7 @@ void MiscTools::ProRataSizeBy(const Value& element, const Value& size, const Val
     } else if (utf8::contains(text, "*")) {
       wanted = reference * platform::textToNumber(utf8::replaceAll(text, "*", ""));
     } else {
-      TraceError("MiscTools", "HomotethieBy",
+      TraceError(edition_.classWord, "HomotethieBy",
                  Value(platform::makeList({Value("La Taille «" + text + "» n'est pas valide."),
                                            "Si vous voulez une taille relative, vous devez "
                                            "mettre au choix : ",
@@ -184,7 +184,7 @@ void MiscTools::ApplyLinkEffect(const Value& element, const Value& first, const 
 }
 
 void MiscTools::ApplyRepulseEffect(const Value& element, const Value& other, const Value& force) {
-  SetDirectionTo(element, force, GetAngle(other, element));
+  SetDirectionTo(element, force, GetAngle(other, element), edition_.directionOffset);
 }
 
 // ---- Keep and ValueBoolean ----
@@ -207,7 +207,7 @@ void MiscTools::Keep(const Value& element, const Value& member, const Value& ref
       },
       "Keeping" + key);
   writeMember(element, "Keeping" + key, step);
-  AddEvents(element, step, "ENTER_FRAME");
+  AddEvents(element, stepListener(element, "Keeping" + key, step), "ENTER_FRAME");
 }
 
 void MiscTools::keepStep(const Value& element, const Value& reference, const std::string& key,

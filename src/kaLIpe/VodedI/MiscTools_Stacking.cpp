@@ -95,7 +95,8 @@ void MiscTools::ViewBy(const Value& container, const Value& member, const Value&
 void MiscTools::ForEachChild(const Value& container, const Value& element) {
   for (const Value& child : childrenOf(container)) {
     if (isVectorShape(child)) continue;
-    Value launch = element.isText() ? ValueToLaunch(element, child) : element;
+    Value launch =
+        element.isText() && edition_.launchWords ? ValueToLaunch(element, child) : element;
     if (isPlainRecord(launch) && textOf(readMember(launch, "Cible")) == "self") {
       auto own = launch.ptr<Record>()->shallowCopy();
       own->put("Cible", child);

@@ -242,8 +242,8 @@ std::string MiscTools::CharacterConversion(const Value& text, const Value& targe
   const std::vector<Value> to = itemsOf(CapsuleArray(replacements));
   const std::string last = to.empty() ? std::string() : textOf(to.back());
   for (std::size_t i = 0; i < from.size(); ++i) {
-    std::string r = i < to.size() ? textOf(to[i]) : std::string();
-    if (r.empty()) r = last;
+    std::string r = i < to.size() ? textOf(to[i]) : last;
+    if (r.empty() && edition_.emptyReplacementTakesLast) r = last;
     s = utf8::replaceAll(s, textOf(from[i]), r);
   }
   return s;
@@ -274,6 +274,11 @@ Value MiscTools::OrderAlphabet(const Value& first, const Value& second, const Va
 
 Value MiscTools::NearSentence(const Value& text, const Value& reference, const Value& tolerance,
                               const Value& margin) {
+  return nearSentence(text, reference, tolerance, margin, [] {});
+}
+
+Value MiscTools::nearSentence(const Value& text, const Value& reference, const Value& tolerance,
+                              const Value& margin, const std::function<void()>& onWordTest) {
   if (reference.isNothing()) return text;
   const std::string s = textOf(text), r = textOf(reference);
   const int span = spanOf(tolerance);
@@ -288,8 +293,9 @@ Value MiscTools::NearSentence(const Value& text, const Value& reference, const V
   for (std::size_t i = 0; i < words.size(); ++i) {
     for (int d = -span; d <= span; ++d) {
       const auto j = static_cast<long>(i) + d;
-      if (j >= 0 && j < static_cast<long>(refs.size()) &&
-          nearWord(words[i], refs[static_cast<std::size_t>(j)], 1, 3)) {
+      if (j < 0 || j >= static_cast<long>(refs.size())) continue;
+      onWordTest();
+      if (nearWord(words[i], refs[static_cast<std::size_t>(j)], 1, 3)) {
         ++matches;
         break;
       }

@@ -153,21 +153,25 @@ void MiscTools::TotalPause(const Value& clip, const Value& pause, const Value& l
   }
   const bool pausing = pause.toBool();
   forEachMemberNode(start, [&](const Value& node) {
-    const Value own = readMember(node, "Pause");
-    if (pausing) {
-      if (own.isFunction())
-        own.call({true});
-      else if (auto* c = clipOf(node))
-        c->stop();
-    } else if (markedPlaying(node)) {
-      if (own.isFunction())
-        own.call({false});
-      else if (auto* c = clipOf(node))
-        c->play();
-    }
+    pauseNode(node, pausing);
     const Value sound = readMember(node, "Sound");
     if (sound.isObject()) sound.callMethod("PauseSound", {pausing});
   });
+}
+
+void MiscTools::pauseNode(const Value& node, bool pausing) {
+  const Value own = readMember(node, "Pause");
+  if (pausing) {
+    if (own.isFunction())
+      own.call({true});
+    else if (auto* c = clipOf(node))
+      c->stop();
+  } else if (markedPlaying(node)) {
+    if (own.isFunction())
+      own.call({false});
+    else if (auto* c = clipOf(node))
+      c->play();
+  }
 }
 
 void MiscTools::forEachMemberNode(const Value& start,

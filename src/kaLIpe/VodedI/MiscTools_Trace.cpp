@@ -123,6 +123,8 @@ void MiscTools::traceTo(const Value& value, const Value& dest) {
       field.set("text", Value(""));
     else
       field.set("text", Value(field.get("text").toText() + "\r" + value.toText()));
+  } else if (!edition_.listDestinations) {
+    // The older copy writes to no console and no list of destinations.
   } else if (dest.isObject() && dest.asObject()->className() == "ConsolePost") {
     dest.callMethod("trace", {value});
   } else if (auto* list = dest.ptr<List>()) {
@@ -203,21 +205,29 @@ std::string MiscTools::TraceElement(const Value& value, const Value& onlyAnswer)
   return desc;
 }
 
+std::vector<std::string> MiscTools::framedError(const Value& className, const Value& operation,
+                                                const Value& lines) {
+  const std::vector<std::string> given = linesOf(lines);
+  std::vector<std::string> block;
+  block.push_back(rule54());
+  block.push_back("Erreur dans la fonction " + textOf(operation) + "() de " + textOf(className));
+  block.push_back("Erreur provoquée par " +
+                  (edition_.writer.empty() ? this->className() : edition_.writer));
+  block.insert(block.end(), given.begin(), given.end());
+  block.push_back(rule54());
+  return block;
+}
+
 std::string MiscTools::TraceError(const Value& className, const Value& operation,
                                   const Value& lines, const Value& show) {
   if (Silence) return "";
-  const std::vector<std::string> given = linesOf(lines);
   std::vector<std::string> block;
   if (TraceExplain) {
-    block.push_back(rule54());
-    block.push_back("Erreur dans la fonction " + textOf(operation) + "() de " + textOf(className));
-    block.push_back("Erreur provoquée par " + this->className());
-    block.insert(block.end(), given.begin(), given.end());
-    block.push_back(rule54());
+    block = framedError(className, operation, lines);
     if (show.toBool())
       for (const auto& line : block) Trace(line);
   } else {
-    block = given;
+    block = linesOf(lines);
     if (show.toBool()) Trace(utf8::join(block, " "));
   }
   return utf8::join(block, "\r");

@@ -169,18 +169,26 @@ void MiscTools::TotalIsPlaying(const Value& clip, const Value& levels, const Val
   const Value start = levels.toNumber() > 0 ? GetParent(clip, levels) : clip;
   if (!clipOf(start)) return;
   if (!secondPass.toBool()) {
-    forEachMemberNode(start, [](const Value& node) {
-      writeMember(node, "TotalIsPlayingSave", readMember(node, "currentFrame"));
-    });
+    notePlaying(start, "TotalIsPlayingSave");
     const Value pass = elementCall(
         start, [](MiscTools& m, const Value& c) { m.TotalIsPlaying(c, 0, true); },
         "TotalIsPlaying");
     CountdownLaunch(Value(platform::makeRecord({{"Fonction", pass}})), 1);
     return;
   }
-  forEachMemberNode(start, [this](const Value& node) {
-    const bool moved = !platform::strictEquals(readMember(node, "currentFrame"),
-                                               readMember(node, "TotalIsPlayingSave"));
+  markPlayingTree(start, "TotalIsPlayingSave");
+}
+
+void MiscTools::notePlaying(const Value& start, const std::string& key) {
+  forEachMemberNode(start, [&key](const Value& node) {
+    writeMember(node, key, readMember(node, "currentFrame"));
+  });
+}
+
+void MiscTools::markPlayingTree(const Value& start, const std::string& key) {
+  forEachMemberNode(start, [this, &key](const Value& node) {
+    const bool moved =
+        !platform::strictEquals(readMember(node, "currentFrame"), readMember(node, key));
     markPlaying(node, moved);
   });
 }

@@ -113,7 +113,7 @@ std::vector<double> MiscTools::curvePercentages(const Value& curve) {
       for (const Value& p : itemsOf(CapsuleArray(known))) out.push_back(p.toNumber());
       return out.empty() ? std::vector<double>{0} : out;
     }
-    TraceError("MiscTools", "MorphNumber",
+    TraceError(edition_.classWord, "MorphNumber",
                Value(platform::makeList({Value("La vitesse «" + curve.asText() + "» n'existe pas."),
                                          "Les vitesses nominatives existantes sont : "})));
     TraceKeys(Value(SpeedCurvList));
@@ -199,7 +199,7 @@ void MiscTools::Next(const Value& name, const Value& element, const Value& targe
   if (optionRecord->at("BlendMode").isNothing()) optionRecord->put("BlendMode", true);
 
   // States: named targets with their own speed, curve and final.
-  const Value states = readMember(el, "States");
+  const Value states = edition_.tweenStates ? readMember(el, "States") : Value();
   if (!to.toBool() && states.isObject() && !readMember(states, key).isNothing()) {
     to = readMember(states, key);
     Value params = readMember(states, key + "Parameters");
@@ -218,7 +218,7 @@ void MiscTools::Next(const Value& name, const Value& element, const Value& targe
     speed = pick("transition", speed);
     end = pick("fonctionFinal", Value::null());
   }
-  if (end.isText()) end = ValueToLaunch(end, el);
+  if (end.isText() && edition_.launchWords) end = ValueToLaunch(end, el);
 
   // A running tween of the same name is replaced: its final never runs.
   const std::string loopName = "Next" + key + "Loop";
@@ -230,7 +230,7 @@ void MiscTools::Next(const Value& name, const Value& element, const Value& targe
   for (const std::string& k : keysOf(to)) change->put(k, readMember(to, k));
   writeMember(el, key + "Change", Value(change));
   writeMember(el, key + "Final", end);
-  writeMember(el, key + "Parametres", Value(optionRecord));
+  if (edition_.tweenEndOptions) writeMember(el, key + "Parametres", Value(optionRecord));
   if (change->contains("alpha"))
     if (auto* d = displayOf(el))
       d->setBlendMode(optionRecord->at("BlendMode").toBool() ? "layer" : "normal");
@@ -258,7 +258,7 @@ void MiscTools::Next(const Value& name, const Value& element, const Value& targe
       },
       0, -1, loopName);
   writeMember(el, key, Value(handler));
-  AddEvents(el, Value(handler), "ENTER_FRAME", loopName);
+  AddEvents(el, stepListener(el, key, Value(handler)), "ENTER_FRAME", loopName);
 }
 
 void MiscTools::stepTween(TweenRun& run) {
@@ -283,8 +283,9 @@ void MiscTools::stepTween(TweenRun& run) {
   RemoveEvents(el, Value(), Value(), "Next" + run.name + "Loop", true,
                Value(platform::makeRecord({{"error", false}})));
   writeMember(el, run.name, Value::null());
-  if (run.options->at("hide").toBool()) writeMember(el, "visible", false);
-  if (run.options->at("remove").toBool())
+  if (edition_.tweenEndOptions && run.options->at("hide").toBool())
+    writeMember(el, "visible", false);
+  if (edition_.tweenEndOptions && run.options->at("remove").toBool())
     if (auto* d = displayOf(el))
       if (auto* p = d->parent()) p->removeChild(d);
   const Value final = run.finalElement;
@@ -339,16 +340,20 @@ void MiscTools::SetNextColor(const Value& element, const Value& colour) {
     return;
   }
   writeMember(current, "NouvelleCouleur", colour);
-  AddEvents(element, readMember(current, "Boucle"), "ENTER_FRAME", "NextColor");
+  AddEvents(element, stepListener(current, "Boucle", readMember(current, "Boucle")),
+            "ENTER_FRAME", "NextColor");
 }
 
-void MiscTools::stepColour(const Value& element) {
-  const Value current = readMember(element, "CouleurActuelle");
-  const std::string shown = textOf(readMember(current, "Couleur"));
-  const std::string aimed = textOf(readMember(current, "NouvelleCouleur"));
+Value MiscTools::stepListener(const Value& holder, const std::string& member, const Value& step) {
+  if (!edition_.launchElementSteps) return step;
+  return Value(platform::makeRecord({{"Fonction", member}, {"Cible", holder}}));
+}
+
+std::string MiscTools::nextColourDigits(const std::string& shown, const std::string& aimed,
+                                        bool& changed) {
   // Each digit one step towards its counterpart, within 0 to F.
   std::string now;
-  bool changed = false;
+  changed = false;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const double from = HexaToNumber(shown.substr(i, 1));
     const double to = i < aimed.size() ? HexaToNumber(aimed.substr(i, 1)) : from;
@@ -356,6 +361,14 @@ void MiscTools::stepColour(const Value& element) {
     changed = changed || next != from;
     now += NumberToHexa(next);
   }
+  return now;
+}
+
+void MiscTools::stepColour(const Value& element) {
+  const Value current = readMember(element, "CouleurActuelle");
+  bool changed = false;
+  const std::string now = nextColourDigits(textOf(readMember(current, "Couleur")),
+                                           textOf(readMember(current, "NouvelleCouleur")), changed);
   writeMember(current, "Couleur", now);
   SetColor(element, now);
   if (!changed)

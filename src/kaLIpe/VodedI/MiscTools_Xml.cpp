@@ -50,13 +50,18 @@ void putParameters(Record& out, const XmlNode& element) {
   out.put("Parametres", Value(std::move(parameters)));
 }
 
-// The key of each child: repeated keys numbered from 1 in document order.
-std::vector<std::string> childKeys(const std::vector<XmlNode::Ptr>& children) {
+// The key of each child: repeated keys numbered from 1 in document order, or (`numbered`
+// false) left as they are, the later child taking the key.
+std::vector<std::string> childKeys(const std::vector<XmlNode::Ptr>& children, bool numbered) {
   std::vector<std::string_view> names;
   names.reserve(children.size());
   for (const auto& child : children) names.push_back(keyOf(*child));
   std::vector<std::string> keys;
   keys.reserve(children.size());
+  if (!numbered) {
+    for (const auto& n : names) keys.emplace_back(n);
+    return keys;
+  }
   constexpr std::size_t kFew = 16;
   if (children.size() <= kFew) {
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -80,11 +85,11 @@ std::vector<std::string> childKeys(const std::vector<XmlNode::Ptr>& children) {
   return keys;
 }
 
-void fill(Record& out, const XmlNode& element) {
+void fill(Record& out, const XmlNode& element, bool numbered) {
   putParameters(out, element);
   const auto children = element.children();
   if (children.empty()) return;
-  const std::vector<std::string> keys = childKeys(children);
+  const std::vector<std::string> keys = childKeys(children, numbered);
   out.map().reserve(out.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
     auto value = std::make_shared<Record>();
@@ -93,7 +98,7 @@ void fill(Record& out, const XmlNode& element) {
       value->put("Contenu", Value(children[i]));
       putParameters(*value, child);
     } else {
-      fill(*value, child);
+      fill(*value, child, numbered);
     }
     out.put(keys[i], Value(std::move(value)));
   }
@@ -167,7 +172,7 @@ Value MiscTools::XMLToObject(const Value& source, const Value& target, std::stri
   if (!element) return Value::null();
   auto out = target.as<Record>();
   if (!out) out = std::make_shared<Record>();
-  fill(*out, *element);
+  fill(*out, *element, edition_.numberedXmlKeys);
   return Value(out);
 }
 
