@@ -77,9 +77,8 @@ class MiscTools : public Vodedi {
   void TraceObject(const Value& record, const Value& indent = "\t", const Value& kinds = true,
                    const Value& level = 0);
   std::string TraceElement(const Value& value, const Value& onlyAnswer = false);
-  virtual std::string TraceError(const Value& className, const Value& operation,
-                                 const Value& lines,
-                         const Value& show = true);
+  virtual std::string TraceError(const Value& className, const Value& operation, const Value& lines,
+                                 const Value& show = true);
   std::string TraceSoftError(const Value& className, const Value& operation, const Value& text,
                              const Value& show = true);
   bool TraceIfNotBe(const Value& value, const Value& types, const Value& className,
@@ -157,7 +156,7 @@ class MiscTools : public Vodedi {
   ListPtr PushAt(const Value& list, const Value& index, const Value& value,
                  const Value& inPlace = false);
   virtual Value RandomArray(const Value& list, const Value& remove = false,
-                    const Value& avoid = Value::null(), const Value& count = 1);
+                            const Value& avoid = Value::null(), const Value& count = 1);
   ListPtr ChaosArray(const Value& list);
   ListPtr chaosArrayByInt(const Value& list);
   Value MostArray(const Value& list);
@@ -213,7 +212,7 @@ class MiscTools : public Vodedi {
   // failure (traced), the call's result with the option Return, and the prepared function
   // without calling it when `leading` is the word "GetFunction".
   virtual Value Launch(const Value& element, const Value& leading = Value(),
-               const Value& trailing = Value(), const Value& options = Value());
+                       const Value& trailing = Value(), const Value& options = Value());
   // Launches the element for the clip and, depth first, for every clip of its tree, each one
   // being the element's `Cible` (or the clip's member named by the element's `Element`).
   void TotalLaunch(const Value& clip, const Value& element, const Value& leading = Value(),
@@ -484,9 +483,16 @@ class MiscTools : public Vodedi {
     bool launchElementSteps = false;  // Next, Keep, SetNextColor register {Fonction, Cible}
     bool tintClears = true;           // SetColor: no colour clears the tint; tint noted quietly
     double directionOffset = 0;       // ApplyRepulseEffect's added angle
+    bool launchCountdown = true;      // Launch defers an element with a `Countdown`
+    // Launch takes an options record, catches the call's errors (traced, false) and can
+    // answer its result; otherwise its fourth argument is only the error flag, errors reach
+    // the caller and a call answers true.
+    bool guardedLaunch = true;
   };
   Edition edition_;
 
+  // Whether this object offers the operation (launch shortcuts are looked up through it).
+  virtual bool offers(std::string_view) const { return true; }
   // The object the root's list of toolkit objects receives from Connexion.
   virtual Value scriptListEntry() { return Value(shared_from_this()); }
   // The speed curve of a tween as percentages, and the values of one property along it.

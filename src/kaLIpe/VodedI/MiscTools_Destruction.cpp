@@ -144,12 +144,12 @@ void MiscTools::releaseLinks(const Value& element, bool report) {
     for (const Value& item : each ? itemsOf(CapsuleArray(held)) : std::vector<Value>{held})
       callQuietly(link, operation, {item});
   };
-  unlink("Link2HitProcess", HitLink, "RemoveBody",
-         {"Attention! Des éléments reliés au HitProcess sont détruits par le DestroyElement sans",
-          "que le HitLink n'ai été donné en liaison à la " + toolkit + ".",
-          "Vous devez donner le lien vers le HitLink à la " + toolkit +
-              " ou il risque d'y avoir un",
-          "calcul exponentiel du côté du HitProcess."});
+  unlink(
+      "Link2HitProcess", HitLink, "RemoveBody",
+      {"Attention! Des éléments reliés au HitProcess sont détruits par le DestroyElement sans",
+       "que le HitLink n'ai été donné en liaison à la " + toolkit + ".",
+       "Vous devez donner le lien vers le HitLink à la " + toolkit + " ou il risque d'y avoir un",
+       "calcul exponentiel du côté du HitProcess."});
   unlink("Link2KeyboardPort", KeyboardLink, "RemoveKeyEvent",
          {"Attention! Des éléments reliés au KeyboardPort sont détruits par le DestroyElement "
           "sans",

@@ -104,7 +104,7 @@ MiscTools::RecordPtr MiscTools::valueToLaunchTable() {
 Value MiscTools::Launch(const Value& element, const Value& leading, const Value& trailing,
                         const Value& options) {
   bool comment = true;
-  auto optionRecord = options.as<Record>();
+  auto optionRecord = edition_.guardedLaunch ? options.as<Record>() : nullptr;
   if (options.isBool())
     comment = options.asBool();
   else if (optionRecord && !optionRecord->at("Commentaire").isNothing())
@@ -121,7 +121,7 @@ Value MiscTools::Launch(const Value& element, const Value& leading, const Value&
   }
 
   const bool getFunction = leading.isText() && leading.asText() == "GetFunction";
-  if (auto* record = element.ptr<Record>(); record && !getFunction) {
+  if (auto* record = element.ptr<Record>(); record && !getFunction && edition_.launchCountdown) {
     const Value frames = record->at("Countdown");
     if (!frames.isEmpty()) {
       auto deferred = CloneObject(element).as<Record>();
@@ -151,6 +151,10 @@ Value MiscTools::Launch(const Value& element, const Value& leading, const Value&
     return false;
   }
 
+  if (!edition_.guardedLaunch) {
+    prepared.function.call(args);
+    return true;
+  }
   Value result;
   try {
     result = prepared.function.call(args);
@@ -177,7 +181,7 @@ bool MiscTools::prepareLaunch(const Value& element, bool comment, PreparedLaunch
   if (function.isText() && target.isEmpty()) {
     const std::string word = function.asText();
     const std::string shortcut = "ShortLaunch_" + withoutBlanks(word);
-    if (!classInfo().findMethod(shortcut)) {
+    if (!offers(shortcut) || !classInfo().findMethod(shortcut)) {
       if (comment)
         TraceError(
             edition_.classWord, "Launch",
@@ -293,7 +297,8 @@ void MiscTools::ShortLaunch_Modifie(const Value& first, const Value& second) {
 
 void MiscTools::ShortLaunch_Calcul(const Value& first, const Value& second) {
   if (first.isNothing()) {
-    TraceError(edition_.classWord, "ShortLaunch : Calcul", Value("Les arguments n'ont pas été donnés."));
+    TraceError(edition_.classWord, "ShortLaunch : Calcul",
+               Value("Les arguments n'ont pas été donnés."));
     return;
   }
   const Value record = shortcutRecord(first, second, "Cible");

@@ -1,9 +1,13 @@
 #include "kaLIpe/VodedI/MiscTools_Obsolete.h"
 
 #include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <utility>
 
 #include "kaLIpe/Global/Fields.h"
+#include "kaLIpe/VodedI/MiscTools_ObsoleteCopy.h"
 
 namespace kaLIpe {
 
@@ -188,26 +192,136 @@ std::shared_ptr<Record> obsoleteFunctionList() {
   return r;
 }
 
+// The toolkit's name tokens without the six the older table lacks.
+std::shared_ptr<Record> olderNameTable(const Record& toolkit) {
+  static const std::unordered_set<std::string> kNewer = {"’", "$", ">", "<", "\r", "\n"};
+  auto back = std::make_shared<List>(), next = std::make_shared<List>();
+  const Value from = toolkit.at("Back"), to = toolkit.at("Next");
+  const auto* chars = from.ptr<List>();
+  const auto* tokens = to.ptr<List>();
+  for (std::size_t i = 0; chars && tokens && i < chars->size(); ++i) {
+    if (kNewer.contains(chars->at(i).toText())) continue;
+    back->push(chars->at(i));
+    next->push(tokens->at(i));
+  }
+  return platform::makeRecord({{"Back", Value(back)}, {"Next", Value(next)}});
+}
+
+// The former registry's event words: the toolkit's without CHANGE, the frame event's last
+// alias being "En Boucle".
+std::shared_ptr<Record> formerEventTable(const Record& toolkit, bool aliases) {
+  auto out = std::make_shared<Record>();
+  toolkit.map().forEach([&](const std::string& key, const Value& v) {
+    if (key == "CHANGE") return;
+    if (!aliases) {
+      out->put(key, v);
+      return;
+    }
+    auto words = std::make_shared<List>();
+    if (const auto* given = v.ptr<List>()) words->items() = given->items();
+    if (key == "ENTER_FRAME" && !words->empty()) words->items().back() = Value("En Boucle");
+    out->put(key, Value(words));
+  });
+  return out;
+}
+
+const std::pair<const char*, const char*> kFormerTokens[] = {
+    {"-", "_MOINS_"},  {"+", "_PLUS_"},     {"*", "_MULTI_"},    {"/", "_DIVI_"},
+    {"(", "_PARAUN_"}, {")", "_PARADEUX_"}, {"[", "_CROUN_"},    {"]", "_CRODEUX_"},
+    {"{", "_ACOUN_"},  {"}", "_ACODEUX_"},  {",", "_VIRGULE_"},  {";", "_POINTVIR_"},
+    {"?", "_INTERO_"}, {"!", "_EXCLA_"},    {"1", "_UN_"},       {"2", "_DEUX_"},
+    {"3", "_TROIS_"},  {"4", "_QUATRE_"},   {"5", "_CINQ_"},     {"6", "_SIX_"},
+    {"7", "_SEPT_"},   {"8", "_HUIT_"},     {"9", "_NEUF_"},     {"0", "_ZERO_"},
+    {".", "_POINT_"},  {" ", "_ESPACE_"},   {"=", "_EGAL_"},     {"&", "_ET_"},
+    {"$", "_DOLLAR_"}, {"'", "_GUIUN_"},    {"\"", "_GUIDEUX_"}, {"\\", "_SLASH_"},
+};
+
+std::shared_ptr<List> listAt(const Record& table, const char* key) {
+  auto l = table.at(key).as<List>();
+  return l ? l : std::make_shared<List>();
+}
+
+// A member of the layer that lives in its older copy, reachable by name.
+template <class Access>
+void forwarded(platform::ClassInfo& info, std::string_view name, Access access) {
+  using T = MiscTools_Obsolete;
+  using X = std::remove_reference_t<decltype(access(std::declval<T&>()))>;
+  info.property(
+      name,
+      [access](platform::Object& o) {
+        const X& member = access(static_cast<T&>(o));
+        if constexpr (std::is_same_v<X, WeakValue>)
+          return member.value();
+        else
+          return Value(member);
+      },
+      [access](platform::Object& o, const Value& v) {
+        X& member = access(static_cast<T&>(o));
+        if constexpr (std::is_same_v<X, bool>) {
+          member = v.toBool();
+        } else if constexpr (std::is_same_v<X, Value> || std::is_same_v<X, WeakValue>) {
+          member = v;
+        } else {
+          if (auto p = v.as<typename X::element_type>()) member = std::move(p);
+        }
+      });
+}
+
 }  // namespace
 
 MiscTools_Obsolete::MiscTools_Obsolete()
-    : ObsoleteFunctionList(obsoleteFunctionList()),
-      AlphabetList(letters()),
-      HexadecimalList(hexDigits()),
+    : copy_(MiscTools_ObsoleteCopy::create()),
+      StageLink(copy_->StageLink),
+      RootLink(copy_->RootLink),
+      HitLink(copy_->HitLink),
+      KeyboardLink(copy_->KeyboardLink),
+      Protection(copy_->Protection),
+      IsConnected(copy_->IsConnected),
+      Silence(copy_->Silence),
+      TraceEffect(copy_->TraceEffect),
+      ObsoleteFunctionList(obsoleteFunctionList()),
+      AlphabetList(copy_->AlphabetList),
+      HexadecimalList(copy_->HexadecimalList),
+      ColorList(copy_->ColorList),
+      ConversionNameList(copy_->ConversionNameList),
+      ConversionSpecialList(copy_->ConversionSpecialList),
+      EventList(copy_->EventList),
+      kaLIpeScriptList(copy_->kaLIpeScriptList),
+      kaLIpeModuleList(copy_->kaLIpeModuleList),
+      TransitionCountdown(copy_->TransitionCountdown),
+      TransitionInstant(copy_->TransitionInstant),
       Alphabet(letters()),
       TableauHexadecimal(hexDigits()),
-      ColorList(std::make_shared<Record>()),
+      ObjectConversionOn(std::make_shared<List>()),
+      ObjectConversionOff(std::make_shared<List>()),
       TableauCouleurs(std::make_shared<Record>()),
-      kaLIpeScriptList(texts(kScriptNames)),
-      kaLIpeModuleList(texts(
-          {"Tools", "Process", "Post", "Chip", "Generator", "Plug", "Factory", "Port", "Camera"})),
       kaLIpeScripts(texts(kScriptNames)),
       kaLIpeModule(texts({"Tools", "Process", "Post", "Chip", "Generator", "Incubator", "Pixel",
-                          "Factory", "Port", "Camera"})) {
+                          "Factory", "Port", "Camera"})),
+      EventNameList(copy_->EventNameList) {
+  ColorList = std::make_shared<Record>();
   for (const auto& c : kColours) {
     ColorList->put(c.name, Value(c.text));
     TableauCouleurs->put(c.name, Value(c.number));
   }
+  kaLIpeScriptList = texts(kScriptNames);
+  kaLIpeModuleList =
+      texts({"Tools", "Process", "Post", "Chip", "Generator", "Plug", "Factory", "Port", "Camera"});
+  ConversionNameList = olderNameTable(*ConversionNameList);
+  ObjectConversionUltimeOn = listAt(*ConversionSpecialList, "Back");
+  ObjectConversionUltimeOff = listAt(*ConversionSpecialList, "Next");
+  for (const auto& [c, token] : kFormerTokens) {
+    ObjectConversionOn->push(Value(c));
+    ObjectConversionOff->push(Value(token));
+  }
+  Evenements = formerEventTable(*EventList, false);
+  TransitionEvenements = formerEventTable(*EventNameList, true);
+}
+
+std::shared_ptr<MiscTools_Obsolete> MiscTools_Obsolete::create() {
+  auto layer = std::make_shared<MiscTools_Obsolete>();
+  layer->copy_->joinAs(layer);
+  return layer;
 }
 
 MiscTools_Obsolete::~MiscTools_Obsolete() = default;
@@ -218,35 +332,69 @@ const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
                                   "kaLIpe.VodedI");
   static const bool built = [] {
     fields::value<T>(info, "AddObsolete", &T::AddObsolete);
-    fields::weak<T>(info, "StageLink", &T::StageLink);
-    fields::weak<T>(info, "RootLink", &T::RootLink);
+    forwarded(info, "StageLink", [](T& o) -> WeakValue& { return o.StageLink; });
+    forwarded(info, "RootLink", [](T& o) -> WeakValue& { return o.RootLink; });
     fields::value<T>(info, "PointCentral", &T::PointCentral);
-    fields::value<T>(info, "HitLink", &T::HitLink);
-    fields::value<T>(info, "KeyboardLink", &T::KeyboardLink);
+    forwarded(info, "HitLink", [](T& o) -> Value& { return o.HitLink; });
+    forwarded(info, "KeyboardLink", [](T& o) -> Value& { return o.KeyboardLink; });
     fields::value<T>(info, "PointCenter", &T::PointCenter);
-    fields::flag<T>(info, "Protection", &T::Protection);
-    fields::flag<T>(info, "IsConnected", &T::IsConnected);
-    fields::flag<T>(info, "Silence", &T::Silence);
-    fields::value<T>(info, "TraceEffect", &T::TraceEffect);
+    forwarded(info, "Protection", [](T& o) -> bool& { return o.Protection; });
+    forwarded(info, "IsConnected", [](T& o) -> bool& { return o.IsConnected; });
+    forwarded(info, "Silence", [](T& o) -> bool& { return o.Silence; });
+    forwarded(info, "TraceEffect", [](T& o) -> Value& { return o.TraceEffect; });
     fields::self(info, "This");
     fields::self(info, "THIS");
     fields::object<T>(info, "ObsoleteFunctionList", &T::ObsoleteFunctionList);
     fields::object<T>(info, "ConteneurSpecial", &T::ConteneurSpecial);
     fields::object<T>(info, "SpecialContent", &T::SpecialContent);
     fields::object<T>(info, "kaLIpeLink", &T::kaLIpeLink);
-    fields::object<T>(info, "AlphabetList", &T::AlphabetList);
-    fields::object<T>(info, "HexadecimalList", &T::HexadecimalList);
+    forwarded(info, "AlphabetList", [](T& o) -> std::shared_ptr<List>& { return o.AlphabetList; });
+    forwarded(info, "HexadecimalList",
+              [](T& o) -> std::shared_ptr<List>& { return o.HexadecimalList; });
+    forwarded(info, "ColorList", [](T& o) -> std::shared_ptr<Record>& { return o.ColorList; });
+    forwarded(info, "ConversionNameList",
+              [](T& o) -> std::shared_ptr<Record>& { return o.ConversionNameList; });
+    forwarded(info, "ConversionSpecialList",
+              [](T& o) -> std::shared_ptr<Record>& { return o.ConversionSpecialList; });
+    forwarded(info, "EventList", [](T& o) -> std::shared_ptr<Record>& { return o.EventList; });
+    forwarded(info, "kaLIpeScriptList",
+              [](T& o) -> std::shared_ptr<List>& { return o.kaLIpeScriptList; });
+    forwarded(info, "kaLIpeModuleList",
+              [](T& o) -> std::shared_ptr<List>& { return o.kaLIpeModuleList; });
+    forwarded(info, "TransitionCountdown",
+              [](T& o) -> std::shared_ptr<TimelineClip>& { return o.TransitionCountdown; });
+    forwarded(info, "TransitionInstant",
+              [](T& o) -> std::shared_ptr<TimelineClip>& { return o.TransitionInstant; });
     fields::object<T>(info, "Alphabet", &T::Alphabet);
     fields::object<T>(info, "TableauHexadecimal", &T::TableauHexadecimal);
-    fields::object<T>(info, "ColorList", &T::ColorList);
+    fields::object<T>(info, "ObjectConversionOn", &T::ObjectConversionOn);
+    fields::object<T>(info, "ObjectConversionOff", &T::ObjectConversionOff);
+    fields::object<T>(info, "ObjectConversionUltimeOn", &T::ObjectConversionUltimeOn);
+    fields::object<T>(info, "ObjectConversionUltimeOff", &T::ObjectConversionUltimeOff);
     fields::object<T>(info, "TableauCouleurs", &T::TableauCouleurs);
-    fields::object<T>(info, "kaLIpeScriptList", &T::kaLIpeScriptList);
-    fields::object<T>(info, "kaLIpeModuleList", &T::kaLIpeModuleList);
+    fields::object<T>(info, "Evenements", &T::Evenements);
     fields::object<T>(info, "kaLIpeScripts", &T::kaLIpeScripts);
     fields::object<T>(info, "kaLIpeModule", &T::kaLIpeModule);
-    fields::object<T>(info, "TransitionCountdown", &T::TransitionCountdown);
-    fields::object<T>(info, "TransitionInstant", &T::TransitionInstant);
     fields::object<T>(info, "TransitionRebours", &T::TransitionRebours);
+
+    // The older copy's operations, under the toolkit's names (event operations with the
+    // suffix 2), run by the copy on the layer's state.
+    const platform::ClassInfo& copy = MiscTools_ObsoleteCopy::staticClassInfo();
+    std::vector<std::string> names = MiscTools::staticClassInfo().ownMethodNames();
+    for (const auto& n : copy.ownMethodNames()) names.push_back(n);
+    std::unordered_set<std::string> done;
+    for (const std::string& name : names) {
+      const std::string offered = MiscTools_ObsoleteCopy::layerName(name);
+      const platform::ClassInfo::Method* method = copy.findMethod(name);
+      if (offered.empty() || !method || method->name != name || !done.insert(offered).second)
+        continue;
+      info.method(
+          {offered},
+          [fn = method->fn](platform::Object& o, const platform::Args& a) {
+            return fn(*static_cast<T&>(o).copy_, a);
+          },
+          method->minArgs, method->maxArgs);
+    }
     return true;
   }();
   (void)built;

@@ -340,8 +340,8 @@ void MiscTools::SetNextColor(const Value& element, const Value& colour) {
     return;
   }
   writeMember(current, "NouvelleCouleur", colour);
-  AddEvents(element, stepListener(current, "Boucle", readMember(current, "Boucle")),
-            "ENTER_FRAME", "NextColor");
+  AddEvents(element, stepListener(current, "Boucle", readMember(current, "Boucle")), "ENTER_FRAME",
+            "NextColor");
 }
 
 Value MiscTools::stepListener(const Value& holder, const std::string& member, const Value& step) {

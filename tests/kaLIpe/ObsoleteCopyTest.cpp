@@ -1,0 +1,256 @@
+// The legacy layer's older copy of the toolkit: where its operations answer differently from
+// the toolkit's (each case runs on both), its launch elements, its error blocks and traces,
+// its XML objects, and which operations it offers.
+#include <map>
+
+#include "ToolkitTest.h"
+#include "kaLIpe/VodedI/MiscTools_Obsolete.h"
+#include "platform/display/MovieClip.h"
+#include "platform/value/Date.h"
+#include "platform/value/Function.h"
+#include "platform/value/ScriptError.h"
+
+using namespace kaLIpe_test;
+using platform::Args;
+using platform::makeList;
+using platform::makeRecord;
+using platform::Value;
+
+namespace {
+
+// One call by name on the layer and on the toolkit, with the answer of each.
+struct DifferenceCase {
+  const char* op;
+  Args args;
+  std::string layer;
+  std::string toolkit;
+};
+
+class ObsoleteCopyTest : public ToolkitTest {
+ protected:
+  ObsoleteCopyTest() : layer(misc->Obsolete) {}
+
+  Value old(std::string_view name, const Args& args = {}) { return layer->callMethod(name, args); }
+
+  std::vector<std::string> oldBlock(const std::string& op, const std::vector<std::string>& lines) {
+    return errorBlock("WorldTools", op, lines, "MiscTools_Obsolete");
+  }
+
+  std::shared_ptr<kaLIpe::MiscTools_Obsolete> layer;
+};
+
+TEST_F(ObsoleteCopyTest, ValueOperationsThatDifferFromTheToolkit) {
+  const Value records =
+      makeList({makeRecord({{"v", 1}, {"id", "a"}}), makeRecord({{"v", 3}, {"id", "b"}}),
+                makeRecord({{"v", 3}, {"id", "c"}})});
+  const std::vector<DifferenceCase> cases = {
+      {"TrimSpace", {"  a b  "}, "\"_a_b_\"", "\"a_b\""},
+      {"CharacterConversion", {"abc", makeList({"a", "b"}), "x"}, "\"xxc\"", "\"xxc\""},
+      {"CharacterConversion",
+       {"abc", makeList({"a", "b"}), makeList({"", "x"})},
+       "\"xc\"",
+       "\"xxc\""},
+      {"CharacterLoop", {"abcdefg", 3, "."}, "\"abcd.efg\"", "\"abc.def.g\""},
+      {"CharacterLoop", {"abcdefg", 3, ".", "Fin"}, "\"a.bcd.efg\"", "\"a.bcd.efg\""},
+      {"NumberGoTo", {0, 5}, "0", "5"},
+      {"NumberGoTo", {0, 50}, "5", "5"},
+      {"OrderArray", {makeList({"ab", "abcd", "c", 3})}, "[\"abcd\", \"ab\", \"c\"]", "[3]"},
+      {"OrderArray", {makeList({"ab", "abcd"}), "Alphabet"}, "[]", "[\"ab\", \"abcd\"]"},
+      {"GetToObject", {"a=1&b=x"}, "{a: \"1\", b: \"x\"}", "{a: 1, b: \"x\"}"},
+      {"StringToName", {"a.b$"}, "\"a__POINT__b$\"", "\"a__POINT__b__DOLAR__\""},
+      {"TypeOf", {Value(std::make_shared<platform::Date>(0))}, "null", "\"Date\""},
+      {"PushAt", {makeList({1, 2}), 1, 9}, "[1, 9, 2]", "[1, 9, 2]"},
+      {"RandomArray", {makeList({})}, "null", "undefined"},
+      {"MorphNumber", {0, 100, 4, "Natural"}, "[0, 25, 50, 75, 100]", "[0, 50, 100, 100]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    EXPECT_EQ(describe(old(c.op, c.args)), c.layer);
+    EXPECT_EQ(describe(call(c.op, c.args)), c.toolkit);
+  }
+  traces();
+}
+
+TEST_F(ObsoleteCopyTest, MorphNumberFollowsTheOlderCurves) {
+  struct Case {
+    Value curve;
+    int steps;
+    std::vector<double> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Acceleration", 4, {0, 0, 16.67, 50, 100}},
+      {"Deceleration", 4, {0, 50, 83.33, 100, 100}},
+      {makeList({100, -100}), 10, {0, 20, 30, 30, 33.33, 40, 50, 63.33, 80, 100, 100}},
+      {0, 1, {0, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(describe(c.curve));
+    const Value got = old("MorphNumber", {0, 100, c.steps, c.curve});
+    const auto* list = got.ptr<platform::List>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_NEAR(list->at(i).toNumber(), c.expected[i], 0.005) << i;
+  }
+  // No curve table is looked up and nothing is traced for an unknown word.
+  EXPECT_TRUE(traces().empty());
+}
+
+TEST_F(ObsoleteCopyTest, ObjectOrderArrayTakesTheLastOfEqualValuesFirstAndEmptiesTheList) {
+  auto list =
+      makeList({makeRecord({{"v", 1}, {"id", "a"}}), makeRecord({{"v", 3}, {"id", "b"}}),
+                makeRecord({{"v", "x"}, {"id", "n"}}), makeRecord({{"v", 3}, {"id", "c"}})});
+  const Value sorted = old("ObjectOrderArray", {list, "v"});
+  std::string ids;
+  for (const Value& r : sorted.ptr<platform::List>()->items()) ids += r.get("id").toText();
+  EXPECT_EQ(ids.substr(0, 3), "cba");
+  EXPECT_EQ(ids.size(), 4u);
+  EXPECT_EQ(list->size(), 0u);
+  ids.clear();
+  list = makeList({makeRecord({{"v", 1}, {"id", "a"}}), makeRecord({{"v", 3}, {"id", "b"}})});
+  const Value reversed = old("ObjectOrderArray", {list, "v", "Décroissant"});
+  for (const Value& r : reversed.ptr<platform::List>()->items()) ids += r.get("id").toText();
+  EXPECT_EQ(ids, "ab");
+}
+
+TEST_F(ObsoleteCopyTest, RandomDrawsGiveEveryEntryTheSameChance) {
+  std::map<std::string, int> seen;
+  const Value list = makeList({"a", "b", "c"});
+  for (int i = 0; i < 3000; ++i) ++seen[old("RandomArray", {list}).toText()];
+  for (const char* k : {"a", "b", "c"}) EXPECT_NEAR(seen[k], 1000, 120) << k;
+  // RandomKey answers a value, never a key, among the set members not ignored.
+  const Value record = makeRecord({{"x", 1}, {"y", Value::null()}, {"z", 3}});
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(old("RandomKey", {record, "x"}).toNumber(), 3);
+}
+
+TEST_F(ObsoleteCopyTest, ErrorBlocksNameTheOlderClassAndTheLayer) {
+  EXPECT_EQ(describe(old("GetKeys", {makeRecord({{"a", 1}}), "Liste"})), "\"\"");
+  const auto lines = traces();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Erreur dans la fonction GetClees() de WorldTools");
+  EXPECT_EQ(lines[2], "Erreur provoquée par MiscTools_Obsolete");
+
+  // Always framed, answers nothing, silent while the layer is silenced.
+  misc->TraceExplain = false;
+  EXPECT_TRUE(old("TraceError", {"C", "F", "ligne"}).isNothing());
+  EXPECT_EQ(traces(), errorBlock("C", "F", {"ligne"}, "MiscTools_Obsolete"));
+  layer->Silence = true;
+  old("TraceError", {"C", "F", "ligne"});
+  old("GetKeys", {makeRecord(), "Liste"});
+  EXPECT_TRUE(traces().empty());
+}
+
+TEST_F(ObsoleteCopyTest, TracesGoNowhereForAListDestination) {
+  std::vector<std::string> got;
+  layer->TraceEffect = makeList({argumentRecorder(got)});
+  old("Trace", {"x"});
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(traces().empty());
+  layer->TraceEffect = argumentRecorder(got);
+  old("Trace", {"x"});
+  EXPECT_EQ(got, std::vector<std::string>{"\"x\" "});
+}
+
+TEST_F(ObsoleteCopyTest, LaunchElements) {
+  std::vector<std::string> calls;
+  const Value recorder = argumentRecorder(calls);
+
+  // Countdown is not read: the call runs at once.
+  EXPECT_TRUE(old("Launch", {makeRecord({{"Fonction", recorder}, {"Countdown", 5}})}).toBool());
+  EXPECT_EQ(calls.size(), 1u);
+
+  // The element's own arguments stay as they were.
+  calls.clear();
+  const Value element = makeRecord({{"Fonction", recorder}, {"Arguments", makeList({2, 3})}});
+  old("Launch", {element, 1});
+  old("Launch", {element, 1});
+  EXPECT_EQ(calls, (std::vector<std::string>{"1 2 3 ", "1 2 3 "}));
+  EXPECT_EQ(describe(element.get("Arguments")), "[2, 3]");
+
+  // The shortcut "Calcul" takes its record as its only argument.
+  auto holder = std::make_shared<platform::MovieClip>();
+  holder->setX(4);
+  old("Launch",
+      {makeRecord(
+          {{"Fonction", "Calcul"},
+           {"Argument",
+            makeRecord({{"Cible", holder}, {"Nom", "x"}, {"Valeur", 2}, {"Operateur", "*"}})}})});
+  EXPECT_EQ(holder->x(), 8);
+  old("Launch",
+      {makeRecord({{"Fonction", "Modification"},
+                   {"Argument", makeRecord({{"Cible", holder}, {"Nom", "m"}, {"Valeur", "v"}})}})});
+  EXPECT_EQ(holder->get("m").toText(), "v");
+  traces();
+
+  // The toolkit's word "Trace" is not a shortcut here.
+  EXPECT_FALSE(old("Launch", {makeRecord({{"Fonction", "Trace"}})}).toBool());
+  EXPECT_EQ(traces(),
+            oldBlock("Launch",
+                     {"Vous avez indiqué une fonction en String sans donner de cible.",
+                      "Cette fonction est : «Trace»",
+                      "Soit c'est un oublie, soit vous avez tenté de faire appel à une fonction",
+                      "ShortLaunch. Le cas échéant, vérifiez son orthographe pour vous assurez "
+                      "qu'elle",
+                      "a été indiqué correctement."}));
+
+  // More than 12 arguments: the block, false, no call.
+  calls.clear();
+  Args thirteen;
+  for (int i = 0; i < 13; ++i) thirteen.push_back(i);
+  EXPECT_FALSE(
+      old("Launch", {makeRecord({{"Fonction", recorder}}), Value(makeList(thirteen))}).toBool());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(
+      traces(),
+      oldBlock("Launch", {"Vous avez demandé trop d'arguments pour la méthodes.", "À savoir : 13",
+                          "Launch ne peut lancer de méthodes allant au-delà de 12 arguments.",
+                          "Souvenez-vous que ces arguments comprennent ceux intégrées à "
+                          "l'objet",
+                          "Launch ainsi que les arguments supplantés et additifs."}));
+
+  // An error of the called function reaches the caller.
+  const Value failing =
+      platform::Function::make0([]() -> Value { throw platform::ScriptError("boom"); });
+  EXPECT_THROW(old("Launch", {failing}), platform::ScriptError);
+  EXPECT_THROW(old("TotalLaunch", {failing}), platform::ScriptError);
+}
+
+TEST_F(ObsoleteCopyTest, XmlObjectsKeepTheLastOfRepeatedKeys) {
+  const std::string xml =
+      "<r><item name=\"a\"><v>1</v></item><item name=\"a\"><v>2</v></item><leaf>t</leaf></r>";
+  const Value object = old("XMLToObject", {xml});
+  const Value a = object.get("a");
+  ASSERT_TRUE(a.isObject());
+  EXPECT_EQ(a.get("v").get("Contenu").toText(), "2");
+  EXPECT_FALSE(object.has("a1"));
+  EXPECT_TRUE(object.has("leaf"));
+  EXPECT_TRUE(call("XMLToObject", {xml}).has("a1"));
+}
+
+TEST_F(ObsoleteCopyTest, OffersTheToolkitNamesItKeepsWithoutAliases) {
+  for (const char* name : {"TrimSpace", "GetIn", "Launch", "AddEvents2", "RemoveEvents2",
+                           "RefreshAllEvents2", "TotalRefreshAllEvents2", "PauseAllEvents2", "Next",
+                           "ShortLaunch_Alerte", "ShortLaunch_Modification", "XMLToObject"})
+    EXPECT_TRUE(layer->has(name)) << name;
+  for (const char* name :
+       {"trimSpace", "launch", "ForEachObject", "ChaosArray", "OrderAlphabet", "WaitLaunch",
+        "ShortLaunch_Trace", "Eval", "TraceObsolete", "SwitchValue", "AddEvents", "randomInt"})
+    EXPECT_FALSE(layer->has(name)) << name;
+}
+
+TEST_F(ObsoleteCopyTest, LayerTablesDifferWhereTheOlderOnesDid) {
+  EXPECT_EQ(layer->ColorList->at("orange").toText(), "FF660");
+  EXPECT_EQ(misc->ColorList->at("orange").toText(), "FF6600");
+  EXPECT_EQ(layer->kaLIpeScriptList->size(), 34u);
+  EXPECT_EQ(layer->kaLIpeModuleList->size(), 9u);
+  EXPECT_EQ(layer->ConversionNameList->at("Back").ptr<platform::List>()->size(), 22u);
+  EXPECT_EQ(layer->ObjectConversionOn->size(), 32u);
+  EXPECT_EQ(layer->ObjectConversionUltimeOn->size(), 127u);
+  EXPECT_FALSE(layer->Evenements->contains("CHANGE"));
+  EXPECT_EQ(layer->Evenements->size(), 18u);
+  // The layer's state is that of its operations: a colour name set on the layer is used.
+  layer->ColorList->put("pale", "ABCDEF");
+  EXPECT_EQ(layer->get("ColorList").get("pale").toText(), "ABCDEF");
+}
+
+}  // namespace
