@@ -56,13 +56,12 @@ class RecordingHttp : public platform::HttpClient {
 
 class AppBoardTest : public testing_support::BoardTest {
  protected:
-  // Installs the recording client; answers it.
+  // Installs the recording client, owned by the runtime's fetcher; answers it.
   RecordingHttp& recordRequests() {
     auto http = std::make_shared<RecordingHttp>(loop());
     rt().add<platform::Fetcher>(std::make_shared<platform::Fetcher>(
         http, platform::AddressResolver(rt().settings().packageDir, rt().settings().storageDir),
         loop()));
-    recorder_ = http;
     return *http;
   }
 
@@ -89,8 +88,6 @@ class AppBoardTest : public testing_support::BoardTest {
     std::ifstream in(boardDir() / file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::shared_ptr<RecordingHttp> recorder_;
-
   // Every file under the storage folder, relative and sorted.
   std::vector<std::string> storedFiles() {
     std::vector<std::string> all;
