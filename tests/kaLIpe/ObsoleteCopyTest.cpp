@@ -1,6 +1,7 @@
 // The legacy layer's older copy of the toolkit: where its operations answer differently from
 // the toolkit's (each case runs on both), its launch elements, its error blocks and traces,
 // its XML objects, and which operations it offers.
+#include <algorithm>
 #include <map>
 
 #include "ToolkitTest.h"
@@ -251,6 +252,80 @@ TEST_F(ObsoleteCopyTest, LayerTablesDifferWhereTheOlderOnesDid) {
   // The layer's state is that of its operations: a colour name set on the layer is used.
   layer->ColorList->put("pale", "ABCDEF");
   EXPECT_EQ(layer->get("ColorList").get("pale").toText(), "ABCDEF");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObsoleteCopyTest, FormerNamesRunTheirOperationAndCountWithTheOwner) {
+  const std::vector<CallCase> cases = {
+      {"PoppingEspace", {"  a b  "}, "\"_a_b_\""},
+      {"BoucleCaractère", {"abcdefg", 3, "."}, "\"abcd.efg\""},
+      {"Extract", {"a,b,c", ",", 2}, "\"b\""},
+      {"HighLowCase", {"bONJOUR"}, "\"Bonjour\""},
+      {"Gommage", {"abc"}, "\"   \""},
+      {"CopieString", {"clip9"}, "\"clip10\""},
+      {"EstPair", {4}, "true"},
+      {"NearEgal", {3, 4}, "true"},
+      {"GetClees", {makeRecord({{"a", 1}, {"b", 2}})}, "2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(describe(layer->callMethod(c.op, c.args)), c.expected) << c.op;
+  for (int i = 0; i < 3; ++i) layer->callMethod("CleeCryptee", {2});
+  EXPECT_EQ(misc->ObsoletesFunctions->at("CleeCryptee").toNumber(), 3);
+  EXPECT_EQ(misc->ObsoletesFunctions->at("Extract").toNumber(), 1);
+  // The current operations of the copy count nothing, and counts stay with their owner.
+  layer->callMethod("GetIn", {"a,b", ",", 1});
+  EXPECT_FALSE(misc->ObsoletesFunctions->contains("GetIn"));
+  auto other = kaLIpe::MiscTools::create();
+  EXPECT_EQ(other->ObsoletesFunctions->size(), 0u);
+  traces();
+  misc->TraceObsolete();
+  const auto lines = traces();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "CleeCryptee() a été utilisée 3 fois : Il vaut mieux utiliser "
+                      "GetEncryption()"),
+            lines.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObsoleteCopyTest, FormerValueOperationsOfTheirOwn) {
+  auto holder = makeRecord({{"k", "v"}});
+  const std::vector<CallCase> cases = {
+      {"ConversionCaractère", {"a-b-c", "-", "+"}, "\"a+b+c\""},
+      {"ConversionCaractère", {"abc", "", "."}, "\"a.b.c\""},
+      {"Fluidite", {0, 50}, "5"},
+      {"Fluidite", {0, 5}, "0"},
+      {"BumpNum", {5, 7}, "7"},
+      {"BumpNum", {9, Value(), 7}, "7"},
+      {"BumpNum", {5}, "5"},
+      {"ValeurBetween", {10, 0, 25}, "2.5"},
+      {"IsInArray", {makeList({1, "a"}), "a"}, "true"},
+      {"NoDouble", {makeList({1, 2, 1, 3, 2})}, "[1, 2, 3]"},
+      {"Search", {makeRecord({{"Cible", holder}, {"Nom", "k"}})}, "\"v\""},
+      {"Search", {makeRecord({{"Cible", holder}})}, "{Cible: {k: \"v\"}}"},
+      {"Search", {7}, "7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(describe(layer->callMethod(c.op, c.args)), c.expected) << c.op;
+  // NoDouble counts one IsInArray per item.
+  EXPECT_EQ(misc->ObsoletesFunctions->at("IsInArray").toNumber(), 6);
+  EXPECT_EQ(misc->ObsoletesFunctions->at("NoDouble").toNumber(), 1);
+
+  // TreatmentObject launches with a leading true and {Valeur, Nom}.
+  std::vector<std::string> calls;
+  layer->callMethod("TreatmentObject", {makeRecord({{"a", 1}, {"b", makeRecord({{"c", 2}})}}),
+                                        argumentRecorder(calls)});
+  EXPECT_EQ(calls, (std::vector<std::string>{"true {Valeur: 1, Nom: \"a\"} ",
+                                             "true {Valeur: 2, Nom: \"c\"} "}));
+  std::vector<std::string> traced;
+  layer->TraceEffect = argumentRecorder(traced);
+  layer->callMethod("TraceEnsemble", {makeList({"x", "y"})});
+  EXPECT_EQ(traced, (std::vector<std::string>{"\"x\" ", "\"y\" "}));
 }
 
 }  // namespace

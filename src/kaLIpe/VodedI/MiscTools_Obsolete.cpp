@@ -236,6 +236,29 @@ const std::pair<const char*, const char*> kFormerTokens[] = {
     {"$", "_DOLLAR_"}, {"'", "_GUIUN_"},    {"\"", "_GUIDEUX_"}, {"\\", "_SLASH_"},
 };
 
+// Former names of operations that behave as the copy's operation of the second name.
+const std::pair<const char*, const char*> kFormerAs[] = {
+    {"PoppingEspace", "TrimSpace"},
+    {"BoucleCaractère", "CharacterLoop"},
+    {"Extract", "GetIn"},
+    {"RandomLettres", "RandomLetters"},
+    {"HighLowCase", "NameCase"},
+    {"Gommage", "ScrubString"},
+    {"CopieString", "PasteString"},
+    {"HardPop", "PopBetween"},
+    {"CleeCryptee", "GetEncryption"},
+    {"EstPair", "IsEven"},
+    {"Arrondie", "Round"},
+    {"NearEgal", "NearEqual"},
+    {"CalculOperateur", "MathOperator"},
+    {"TabOrdreObjet", "ObjectOrderArray"},
+    {"FreshArray", "DeleteFromArray"},
+    {"TakeOn", "GetOn"},
+    {"AbsolutNull", "TotalNull"},
+    {"AbsolutModif", "TotalModif"},
+    {"GetClees", "GetKeys"},
+};
+
 std::shared_ptr<List> listAt(const Record& table, const char* key) {
   auto l = table.at(key).as<List>();
   return l ? l : std::make_shared<List>();
@@ -395,10 +418,30 @@ const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
           },
           method->minArgs, method->maxArgs);
     }
+
+    // Former operations that run as an operation of the copy, after counting their use.
+    for (const auto& [former, current] : kFormerAs) {
+      const platform::ClassInfo::Method* method = copy.findMethod(current);
+      if (!method) continue;
+      info.method(
+          {former},
+          [fn = method->fn, name = std::string(former)](platform::Object& o,
+                                                        const platform::Args& a) {
+            auto& layer = static_cast<T&>(o);
+            layer.countUse(name);
+            return fn(*layer.copy_, a);
+          },
+          method->minArgs, method->maxArgs);
+    }
+    registerFormerValueOperations(info);
     return true;
   }();
   (void)built;
   return info;
+}
+
+void MiscTools_Obsolete::countUse(const std::string& name) {
+  if (AddObsolete.isFunction()) AddObsolete.call({Value(name)});
 }
 
 }  // namespace kaLIpe

@@ -76,6 +76,11 @@ class MiscTools_Obsolete : public Vodedi {
   std::shared_ptr<TimelineClip> TransitionRebours = newBareClip();
 
  private:
+  // The former operations by theme (MiscTools_Obsolete_Values.cpp).
+  static void registerFormerValueOperations(platform::ClassInfo& info);
+  // Counts one use of a former operation with the owner.
+  void countUse(const std::string& name);
+
   std::shared_ptr<platform::Record>& EventNameList;
   std::shared_ptr<platform::Record> TransitionEvenements;
   std::shared_ptr<platform::Record> StockElementsEvenement = std::make_shared<platform::Record>();

@@ -1,0 +1,111 @@
+// Former operations of the legacy layer on texts, numbers, lists and references that have
+// a form of their own; each counts its use with the owner first.
+#include <algorithm>
+#include <cmath>
+
+#include "kaLIpe/Global/OperationTable.h"
+#include "kaLIpe/Global/Utf8.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/VodedI/MiscTools_Obsolete.h"
+#include "kaLIpe/VodedI/MiscTools_ObsoleteCopy.h"
+
+namespace kaLIpe {
+
+using platform::arg;
+using platform::Args;
+using platform::List;
+using platform::Value;
+
+namespace {
+
+bool holds(const Value& list, const Value& element) {
+  const auto items = itemsOf(list);
+  return std::any_of(items.begin(), items.end(),
+                     [&](const Value& v) { return platform::strictEquals(v, element); });
+}
+
+// Walks nested plain records; every other value is launched with a leading true and the
+// record {Valeur, Nom}.
+void treat(MiscTools_ObsoleteCopy& copy, const Value& value, const Value& element,
+           const Value& name) {
+  if (!isPlainRecord(value)) {
+    copy.Launch(element, true,
+                platform::makeList({platform::makeRecord({{"Valeur", value}, {"Nom", name}})}));
+    return;
+  }
+  for (const std::string& key : value.asObject()->memberKeys())
+    treat(copy, readMember(value, key), element, Value(key));
+}
+
+}  // namespace
+
+void MiscTools_Obsolete::registerFormerValueOperations(platform::ClassInfo& info) {
+  using T = MiscTools_Obsolete;
+  // A former operation: its use is counted, then the body runs.
+  auto former = [&info](const char* name, int minArgs, int maxArgs,
+                        std::function<Value(T&, const Args&)> body) {
+    info.method(
+        {name},
+        [name = std::string(name), body = std::move(body)](platform::Object& o, const Args& a) {
+          auto& layer = static_cast<T&>(o);
+          layer.countUse(name);
+          return body(layer, a);
+        },
+        minArgs, maxArgs);
+  };
+
+  former("ConversionCaractère", 2, 3, [](T&, const Args& a) {
+    const std::string text = textOf(arg(a, 0)), from = textOf(arg(a, 1));
+    const std::string to = textOf(opt(a, 2, ""));
+    if (!from.empty()) return Value(utf8::replaceAll(text, from, to));
+    // An empty character: the replacement between every two characters.
+    const std::u32string chars = utf8::decode(text);
+    std::string out;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      if (i > 0) out += to;
+      out += utf8::encode(chars.substr(i, 1));
+    }
+    return Value(out);
+  });
+  former("Fluidite", 2, 4, [](T&, const Args& a) {
+    const double step = (arg(a, 1).toNumber() - arg(a, 0).toNumber()) / opt(a, 2, 10).toNumber();
+    return Value(std::abs(step) > opt(a, 3, 1).toNumber() ? step : 0.0);
+  });
+  former("BumpNum", 1, 3, [](T&, const Args& a) {
+    const double n = arg(a, 0).toNumber();
+    const Value low = arg(a, 1), high = arg(a, 2);
+    if (!low.isNothing() && n < low.toNumber()) return Value(low.toNumber());
+    if (!high.isNothing() && n > high.toNumber()) return Value(high.toNumber());
+    return Value(n);
+  });
+  former("ValeurBetween", 2, 3, [](T&, const Args& a) {
+    const double x = arg(a, 0).toNumber(), y = arg(a, 1).toNumber();
+    const double lo = std::min(x, y), hi = std::max(x, y);
+    return Value(lo + (hi - lo) * opt(a, 2, 50).toNumber() / 100);
+  });
+  former("IsInArray", 2, 2, [](T&, const Args& a) { return Value(holds(arg(a, 0), arg(a, 1))); });
+  former("NoDouble", 1, 1, [](T& layer, const Args& a) {
+    auto out = std::make_shared<List>();
+    for (const Value& item : itemsOf(arg(a, 0)))
+      if (!layer.callMethod("IsInArray", {Value(out), item}).toBool()) out->push(item);
+    return Value(out);
+  });
+  former("TreatmentObject", 2, 3, [](T& layer, const Args& a) {
+    treat(*layer.copy_, arg(a, 0), arg(a, 1), opt(a, 2, ""));
+    return Value();
+  });
+  former("Search", 1, 1, [](T&, const Args& a) {
+    const Value element = arg(a, 0);
+    if (!isPlainRecord(element)) return element;
+    for (const char* key : {"Name", "Nom"})
+      if (element.asObject()->has(key))
+        return readMember(readMember(element, "Cible"), textOf(readMember(element, key)));
+    return element;
+  });
+  former("TraceEnsemble", 1, 1, [](T& layer, const Args& a) {
+    for (const Value& item : itemsOf(arg(a, 0))) layer.copy_->Trace(item);
+    return Value();
+  });
+}
+
+}  // namespace kaLIpe
