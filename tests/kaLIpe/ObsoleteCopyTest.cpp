@@ -322,6 +322,17 @@ TEST_F(ObsoleteCopyTest, FormerValueOperationsOfTheirOwn) {
                                         argumentRecorder(calls)});
   EXPECT_EQ(calls, (std::vector<std::string>{"true {Valeur: 1, Nom: \"a\"} ",
                                              "true {Valeur: 2, Nom: \"c\"} "}));
+  // RandomMot counts one EstPair per letter drawn, redrawn ones included.
+  const std::string word = layer->callMethod("RandomMot", {6}).toText();
+  EXPECT_GE(word.size(), 3u);
+  EXPECT_LE(word.size(), 9u);
+  for (std::size_t i = 0; i < word.size(); ++i)
+    EXPECT_EQ(std::string("aeiouy").find(word[i]) != std::string::npos, i % 2 == 1) << word;
+  EXPECT_GE(misc->ObsoletesFunctions->at("EstPair").toNumber(), static_cast<double>(word.size()));
+  // Near answers the reference when close enough; its word tests count as uses of Near.
+  EXPECT_EQ(layer->callMethod("Near", {"le chta", "le chat"}).toText(), "le chat");
+  EXPECT_GT(misc->ObsoletesFunctions->at("Near").toNumber(), 1);
+
   std::vector<std::string> traced;
   layer->TraceEffect = argumentRecorder(traced);
   layer->callMethod("TraceEnsemble", {makeList({"x", "y"})});

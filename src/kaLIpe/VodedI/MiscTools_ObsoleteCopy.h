@@ -4,6 +4,7 @@
 // it differs (most differences are settings of the toolkit's operations; the few older
 // algorithms are here). The layer reaches these operations by name; nothing else uses it.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,16 @@ class MiscTools_ObsoleteCopy : public MiscTools {
   ListPtr OrderArray(const Value& list, const Value& choice = "Taille");
   void ShortLaunch_Alerte(const Value& = Value());
   void ShortLaunch_Modification(const Value& record = Value());
+  // RandomWord from the given letters and NearSentence, each telling its steps (a letter
+  // drawn, a word compared) to `onStep`.
+  std::string randomWordBy(const Value& length, const List& alphabet,
+                           const std::function<void()>& onStep) {
+    return randomWord(length, alphabet, onStep);
+  }
+  Value nearSentenceBy(const Value& text, const Value& reference, const Value& tolerance,
+                       const Value& margin, const std::function<void()>& onStep) {
+    return nearSentence(text, reference, tolerance, margin, onStep);
+  }
 
  protected:
   Value scriptListEntry() override;

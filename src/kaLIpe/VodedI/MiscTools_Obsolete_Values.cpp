@@ -102,6 +102,14 @@ void MiscTools_Obsolete::registerFormerValueOperations(platform::ClassInfo& info
         return readMember(readMember(element, "Cible"), textOf(readMember(element, key)));
     return element;
   });
+  former("RandomMot", 0, 1, [](T& layer, const Args& a) {
+    return Value(layer.copy_->randomWordBy(opt(a, 0, 10), *layer.Alphabet,
+                                           [&layer] { layer.countUse("EstPair"); }));
+  });
+  former("Near", 2, 4, [](T& layer, const Args& a) {
+    return layer.copy_->nearSentenceBy(arg(a, 0), arg(a, 1), opt(a, 2, 1), opt(a, 3, 3),
+                                       [&layer] { layer.countUse("Near"); });
+  });
   former("TraceEnsemble", 1, 1, [](T& layer, const Args& a) {
     for (const Value& item : itemsOf(arg(a, 0))) layer.copy_->Trace(item);
     return Value();
