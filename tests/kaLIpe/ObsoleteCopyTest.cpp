@@ -196,8 +196,8 @@ TEST_F(ObsoleteCopyTest, LaunchElements) {
 
   // More than 12 arguments: the block, false, no call.
   calls.clear();
-  Args thirteen;
-  for (int i = 0; i < 13; ++i) thirteen.push_back(i);
+  Args thirteen(13);
+  for (int i = 0; i < 13; ++i) thirteen[i] = Value(i);
   EXPECT_FALSE(
       old("Launch", {makeRecord({{"Fonction", recorder}}), Value(makeList(thirteen))}).toBool());
   EXPECT_TRUE(calls.empty());

@@ -315,17 +315,15 @@ void MiscTools::AddObsolete(const Value& name) {
 
 void MiscTools::TraceObsolete() {
   const std::string rule = utf8::repeat("—", 54);
-  auto lines = std::make_shared<List>();
-  lines->push(Value(rule));
-  lines->push(Value(utf8::repeat("—", 8) + " - - TRACE OBSOLETE"));
-  lines->push(Value("Vous avez utilisées les méthodes obsoletes suivantes :"));
+  std::vector<std::string> lines = {rule, utf8::repeat("—", 8) + " - - TRACE OBSOLETE",
+                                    "Vous avez utilisées les méthodes obsoletes suivantes :"};
   ObsoletesFunctions->map().forEach([&](const std::string& name, const Value& count) {
-    lines->push(Value(name + "() a été utilisée " + count.toText() +
-                      " fois : " + "Il vaut mieux utiliser " +
-                      Obsolete->ObsoleteFunctionList->at(name).toText()));
+    lines.push_back(name + "() a été utilisée " + count.toText() + " fois : " +
+                    "Il vaut mieux utiliser " + Obsolete->ObsoleteFunctionList->at(name).toText());
   });
-  lines->push(Value(rule));
-  TraceAll(Value(lines));
+  lines.push_back(rule);
+  std::vector<Value> items(lines.begin(), lines.end());
+  TraceAll(Value(platform::makeList(std::move(items))));
 }
 
 }  // namespace kaLIpe
