@@ -340,3 +340,118 @@ TEST_F(ObsoleteCopyTest, FormerValueOperationsOfTheirOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A former operation on the layer and its replacement on the toolkit, each with its answer.
+struct ReplacementCase {
+  const char* former;
+  Args formerArgs;
+  std::string formerAnswer;
+  const char* replacement;
+  Args replacementArgs;
+  std::string replacementAnswer;
+};
+
+TEST_F(ObsoleteCopyTest, FormerRecordOperationsDifferFromTheirReplacements) {
+  auto nested = [] { return makeRecord({{"a", makeRecord({{"b", 0}, {"c", 2}})}}); };
+  auto entries = [] { return makeRecord({{"a", makeRecord()}, {"b", 5}}); };
+  auto twoRecords = [] { return makeList({makeRecord(), makeRecord()}); };
+  auto target = [] { return makeRecord({{"x", 2}, {"s", makeRecord({{"n", 1}})}}); };
+  auto changes = [] {
+    return makeRecord(
+        {{"x", makeRecord({{"Modification", "+"}, {"Valeur", 3}})},
+         {"y", makeRecord({{"Nom", "n"}, {"Chemin", "s"}, {"Modification", "="}, {"Valeur", 7}})}});
+  };
+  auto bar = std::make_shared<platform::MovieClip>();
+  bar->graphics().beginFill(0);
+  bar->graphics().drawRect(0, 0, 10, 4);
+  bar->setRotation(90);
+  const std::vector<ReplacementCase> cases = {
+      {"WayObject", {nested(), "a.c"}, "2", "StringToKey", {"a.c", nested()}, "2"},
+      {"WayObject", {nested(), "a.b"}, "undefined", "StringToKey", {"a.b", nested()}, "0"},
+      {"WayObject", {nested(), "x.y"}, "undefined", "StringToKey", {"x.y", nested()}, "\"\""},
+      {"WayObject",
+       {nested()},
+       "{a: {b: 0, c: 2}}",
+       "StringToKey",
+       {Value(), nested()},
+       "{a: {b: 0, c: 2}}"},
+      {"MassiveKey",
+       {entries(), "k", 1},
+       "{a: {k: 1}, b: 5}",
+       "MultiPushObject",
+       {entries(), "k", 1},
+       "{a: {k1: 1}, b: 5}"},
+      {"MassiveKey",
+       {twoRecords(), "k", "v"},
+       "[{k: \"v\"}, {k: \"v\"}]",
+       "MultiPushObject",
+       {twoRecords(), "k", "v"},
+       "[{k1: \"v\"}, {k1: \"v\"}]"},
+      {"FullModificationObject",
+       {target(), changes()},
+       "{x: 5, s: {n: 7}}",
+       "TotalChangeObject",
+       {target(), changes()},
+       "{x: 5, s: {n: 7}}"},
+      {"RealScale", {bar}, "10", "GetRealScale", {bar}, "{width: 10, height: 4}"},
+      {"RealScale", {bar, "height"}, "4", "GetRealScale", {bar}, "{width: 10, height: 4}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.former);
+    EXPECT_EQ(describe(old(c.former, c.formerArgs)), c.formerAnswer);
+    EXPECT_EQ(describe(call(c.replacement, c.replacementArgs)), c.replacementAnswer);
+  }
+  EXPECT_EQ(bar->rotation(), 90);
+  EXPECT_NEAR(bar->get("width").toNumber(), 4, 1e-9);
+  traces();
+}
+
+TEST_F(ObsoleteCopyTest, FormerPathsTraceTheirOwnMessageAndCountEachStep) {
+  const Value object = makeRecord({{"a", makeRecord({{"b", 0}})}});
+  EXPECT_TRUE(old("WayObject", {object, "a.b"}).isNothing());
+  EXPECT_EQ(traces(), oldBlock("WayObject", {"La clée a.b est introuvable sur l'objet."}));
+  const auto& counts = *misc->ObsoletesFunctions;
+  EXPECT_EQ(counts.at("WayObject").toNumber(), 2);
+  EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 1);
+  EXPECT_FALSE(counts.contains("TraceErreur"));
+
+  // A change whose path is missing is passed over after that message; one without
+  // Modification after the key block naming the older class.
+  const Value target = makeRecord({{"x", 1}, {"s", 0}});
+  const Value changes = makeRecord({{"x", makeRecord({{"Modification", "*"}, {"Valeur", 4}})},
+                                    {"n", makeRecord({{"Chemin", "s"}, {"Modification", "="}})},
+                                    {"bad", makeRecord({{"Valeur", 1}})}});
+  EXPECT_EQ(describe(old("FullModificationObject", {target, changes})), "{x: 4, s: 0}");
+  const std::string missing = "La clé «Modification» n'a pas été trouvé sur l'objet Modifications.";
+  auto expected = oldBlock("WayObject", {"La clée s est introuvable sur l'objet."});
+  const auto keyBlock = oldBlock("FullModificationObject", {missing});
+  expected.insert(expected.end(), keyBlock.begin(), keyBlock.end());
+  EXPECT_EQ(traces(), expected);
+  EXPECT_EQ(counts.at("FullModificationObject").toNumber(), 1);
+  EXPECT_EQ(counts.at("CalculOperateur").toNumber(), 1);
+  EXPECT_EQ(counts.at("WayObject").toNumber(), 3);
+  // The toolkit's form names its own class.
+  call("TotalChangeObject", {makeRecord(), makeRecord({{"bad", makeRecord()}})});
+  EXPECT_EQ(traces(), errorBlock("MiscTools", "FullModificationObject", {missing}));
+}
+
+TEST_F(ObsoleteCopyTest, FormerErrorTraceWritesThroughTraceEnsemble) {
+  const auto& counts = *misc->ObsoletesFunctions;
+  misc->TraceExplain = false;
+  EXPECT_TRUE(old("TraceErreur", {"C", "F", "ligne"}).isNothing());
+  EXPECT_EQ(traces(), errorBlock("C", "F", {"ligne"}, "MiscTools_Obsolete"));
+  old("TraceErreur", {"C", "F", makeList({"un", "deux"})});
+  EXPECT_EQ(traces(), errorBlock("C", "F", {"un", "deux"}, "MiscTools_Obsolete"));
+  EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 2);
+  // Not shown, or silenced: nothing written, nothing more counted.
+  old("TraceErreur", {"C", "F", "ligne", false});
+  layer->Silence = true;
+  old("TraceErreur", {"C", "F", "ligne"});
+  EXPECT_TRUE(traces().empty());
+  EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 2);
+  EXPECT_FALSE(counts.contains("TraceErreur"));
+}
+
+}  // namespace

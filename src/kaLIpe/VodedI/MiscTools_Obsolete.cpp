@@ -434,6 +434,7 @@ const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
           method->minArgs, method->maxArgs);
     }
     registerFormerValueOperations(info);
+    registerFormerRecordOperations(info);
     return true;
   }();
   (void)built;

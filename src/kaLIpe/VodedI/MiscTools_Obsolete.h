@@ -5,6 +5,7 @@
 // own tables and carrier clips, and the older copy of the toolkit's operations (offered
 // by name, the event operations with the suffix 2). Only a toolkit object creates one.
 
+#include <functional>
 #include <memory>
 
 #include "kaLIpe/Global/WeakValue.h"
@@ -78,6 +79,11 @@ class MiscTools_Obsolete : public Vodedi {
  private:
   // The former operations by theme (MiscTools_Obsolete_Values.cpp).
   static void registerFormerValueOperations(platform::ClassInfo& info);
+  static void registerFormerRecordOperations(platform::ClassInfo& info);
+  // Adds a former operation: its use is counted, then the body runs.
+  static void addFormer(
+      platform::ClassInfo& info, const char* name, int minArgs, int maxArgs,
+      std::function<platform::Value(MiscTools_Obsolete&, const platform::Args&)> body);
   // Counts one use of a former operation with the owner.
   void countUse(const std::string& name);
 

@@ -53,6 +53,17 @@ class MiscTools_ObsoleteCopy : public MiscTools {
                        const Value& margin, const std::function<void()>& onStep) {
     return nearSentence(text, reference, tolerance, margin, onStep);
   }
+  // The framed error block's lines, and TotalChangeObject with the given path and
+  // arithmetic steps.
+  std::vector<std::string> framedBlock(const Value& className, const Value& operation,
+                                       const Value& lines) {
+    return framedError(className, operation, lines);
+  }
+  Value changeObjectBy(
+      const Value& target, const Value& changes, const std::function<Value(const Value&)>& holderAt,
+      const std::function<double(const Value&, const Value&, const Value&)>& apply) {
+    return changeObject(target, changes, holderAt, apply);
+  }
 
  protected:
   Value scriptListEntry() override;

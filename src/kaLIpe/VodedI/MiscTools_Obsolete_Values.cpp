@@ -41,17 +41,9 @@ void treat(MiscTools_ObsoleteCopy& copy, const Value& value, const Value& elemen
 
 void MiscTools_Obsolete::registerFormerValueOperations(platform::ClassInfo& info) {
   using T = MiscTools_Obsolete;
-  // A former operation: its use is counted, then the body runs.
   auto former = [&info](const char* name, int minArgs, int maxArgs,
                         std::function<Value(T&, const Args&)> body) {
-    info.method(
-        {name},
-        [name = std::string(name), body = std::move(body)](platform::Object& o, const Args& a) {
-          auto& layer = static_cast<T&>(o);
-          layer.countUse(name);
-          return body(layer, a);
-        },
-        minArgs, maxArgs);
+    addFormer(info, name, minArgs, maxArgs, std::move(body));
   };
 
   former("ConversionCaractère", 2, 3, [](T&, const Args& a) {
@@ -114,6 +106,30 @@ void MiscTools_Obsolete::registerFormerValueOperations(platform::ClassInfo& info
     for (const Value& item : itemsOf(arg(a, 0))) layer.copy_->Trace(item);
     return Value();
   });
+  // The framed block, written with TraceEnsemble; nothing while silenced.
+  former("TraceErreur", 3, 4, [](T& layer, const Args& a) {
+    if (layer.Silence) return Value();
+    const Value content = arg(a, 2);
+    const std::vector<std::string> lines = layer.copy_->framedBlock(
+        arg(a, 0), arg(a, 1), content.isList() ? content : Value(platform::makeList({content})));
+    if (!opt(a, 3, true).toBool()) return Value();
+    std::vector<Value> block(lines.begin(), lines.end());
+    layer.callMethod("TraceEnsemble", {Value(platform::makeList(block))});
+    return Value();
+  });
+}
+
+void MiscTools_Obsolete::addFormer(platform::ClassInfo& info, const char* name, int minArgs,
+                                   int maxArgs,
+                                   std::function<Value(MiscTools_Obsolete&, const Args&)> body) {
+  info.method(
+      {name},
+      [name = std::string(name), body = std::move(body)](platform::Object& o, const Args& a) {
+        auto& layer = static_cast<MiscTools_Obsolete&>(o);
+        layer.countUse(name);
+        return body(layer, a);
+      },
+      minArgs, maxArgs);
 }
 
 }  // namespace kaLIpe
