@@ -124,4 +124,91 @@ TEST_F(ObsoleteCopyElementTest, DirectionsCarryOneDegreeMore) {
   EXPECT_NEAR(other->y(), 0, 1e-9);
 }
 
+TEST_F(ObsoleteCopyElementTest, TeardownEdgesOfTheOlderCopy) {
+  // A text fade: the element stays during the fade and goes at its end.
+  auto fading = shownClip("f");
+  fading->set("Disparition", "Alpha");
+  old("DestroyElement", {Value(fading)});
+  for (int i = 0; i < 3; ++i) loop().stepFrame();
+  EXPECT_EQ(fading->parent(), root.get());
+  EXPECT_LT(fading->alpha(), 1);
+  for (int i = 0; i < 40; ++i) loop().stepFrame();
+  EXPECT_EQ(fading->parent(), nullptr);
+  EXPECT_TRUE(root->get("f").isNull());
+
+  // A picture holder keeps its picture, and its entry in the pictures' record.
+  auto holder = shownClip("h");
+  holder->set("bitmapByFile", Value(makeRecord({{"unload", log.fn("unload")}})));
+  const Value entry = makeRecord({{"elements", makeList({Value(holder)})}});
+  holder->set("kaLIpeBitmapsData", entry);
+  old("DestroyElement", {Value(holder)});
+  EXPECT_EQ(log.count("unload"), 0u);
+  EXPECT_EQ(entry.get("elements").ptr<platform::List>()->size(), 1u);
+
+  // The hit module's link was never given to the layer: its warning names the older class.
+  auto hit = shownClip("g");
+  hit->set("Link2HitProcess", Value(makeRecord()));
+  traces();
+  old("DestroyElement", {Value(hit)});
+  EXPECT_EQ(traces(),
+            errorBlock("WorldTools", "DestroyElement",
+                       {"Attention! Des éléments reliés au HitProcess sont détruits par le "
+                        "DestroyElement sans",
+                        "que le HitLink n'ai été donné en liaison à la WorldTools.",
+                        "Vous devez donner le lien vers le HitLink à la WorldTools ou il risque "
+                        "d'y avoir un",
+                        "calcul exponentiel du côté du HitProcess."},
+                       "MiscTools_Obsolete"));
+  auto quiet = shownClip("q");
+  quiet->set("Link2HitProcess", Value(makeRecord()));
+  old("DestroyElement", {Value(quiet), Value(), false});
+  EXPECT_TRUE(traces().empty());
+
+  // A named element its parent does not hold.
+  auto stray = std::make_shared<MovieClip>();
+  stray->setName("stray");
+  root->addChild(stray);
+  old("DestroyElement", {Value(stray)});
+  EXPECT_EQ(traces(),
+            errorBlock("WorldTools", "DestroyElement",
+                       {"DestroyElement totale de l'élément «stray» compromise.",
+                        "L'élément n'a pas été trouvé sur son parent, par conséquent, il n'a pas "
+                        "été passé à null et risque d'empeuser le programme."},
+                       "MiscTools_Obsolete"));
+}
+
+TEST_F(ObsoleteCopyElementTest, DisappearEndsWithTheLayersTeardown) {
+  auto holder = shownClip("box");
+  const Value element = old("NewElement", {Value::null(), Value(holder), "gone"});
+  ASSERT_TRUE(element.isObject());
+  // The layer's teardown shows itself by its warning for the hit link.
+  element.asObject()->set("Link2HitProcess", Value(makeRecord()));
+  old("Disappear", {element, "Taille 5"});
+  for (int i = 0; i < 5; ++i) loop().stepFrame();
+  EXPECT_EQ(holder->numChildren(), 1);
+  EXPECT_TRUE(traces().empty());
+  loop().stepFrame();
+  EXPECT_EQ(holder->numChildren(), 0);
+  EXPECT_TRUE(holder->get("gone").isNull());
+  const auto lines = traces();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "Erreur dans la fonction DestroyElement() de WorldTools");
+}
+
+TEST_F(ObsoleteCopyElementTest, ColourStepsKeepOneRegistration) {
+  auto clip = shownClip("c");
+  old("SetNextColor", {Value(clip), "FF0000"});
+  EXPECT_EQ(clip->colorTransform().color(), 0xFF0000u);
+  EXPECT_EQ(clip->listenerCount("enterFrame"), 0u);
+  old("SetNextColor", {Value(clip), "00FF00"});
+  loop().stepFrame();
+  EXPECT_EQ(clip->colorTransform().color(), 0xEE1100u);
+  // A new target during the step replaces the running registration.
+  old("SetNextColor", {Value(clip), "0000FF"});
+  EXPECT_EQ(clip->listenerCount("enterFrame"), 1u);
+  for (int i = 0; i < 20; ++i) loop().stepFrame();
+  EXPECT_EQ(clip->colorTransform().color(), 0x0000FFu);
+  EXPECT_EQ(clip->listenerCount("enterFrame"), 0u);
+}
+
 }  // namespace
