@@ -452,6 +452,23 @@ TEST_F(ObsoleteCopyTest, FormerErrorTraceWritesThroughTraceEnsemble) {
   EXPECT_TRUE(traces().empty());
   EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 2);
   EXPECT_FALSE(counts.contains("TraceErreur"));
+
+  // GetClees reports an unknown kind through it; the copy's GetKeys through TraceError.
+  layer->Silence = false;
+  EXPECT_EQ(describe(old("GetClees", {makeRecord({{"a", 1}}), "Liste"})), "\"\"");
+  EXPECT_EQ(traces(),
+            oldBlock("GetClees", {"\"Liste\" a été mis comme second argument, à savoir le type de "
+                                  "valeur renvoyée.",
+                                  "Ce type de renvoie n'éxiste pas, seules sont pris en compte : "
+                                  "\"Nombre\" et \"Tableau\"."}));
+  EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 3);
+  old("GetKeys", {makeRecord(), "Liste"});
+  EXPECT_EQ(traces().size(), 6u);
+  EXPECT_EQ(counts.at("TraceEnsemble").toNumber(), 3);
+  EXPECT_TRUE(old("GetClees", {makeRecord(), "Liste", Value(), false}).isNothing());
+  EXPECT_EQ(describe(old("GetClees", {makeRecord({{"a", 1}, {"b", 2}}), "Tableau", "a"})),
+            "[\"b\"]");
+  EXPECT_TRUE(traces().empty());
 }
 
 }  // namespace

@@ -172,6 +172,8 @@ class MiscTools : public Vodedi {
   Value LengthObject(const Value& record, const Value& form = "Nombre");
   Value GetKeys(const Value& record, const Value& type = "Nombre",
                 const Value& excluded = Value::null(), const Value& report = true);
+  // The lines GetKeys reports for a kind of answer it does not know.
+  static ListPtr unknownKeyKindLines(const std::string& kind);
   ListPtr allKeys(const Value& record, const Value& kind = "name");
   bool IsKey(const Value& record, const Value& key);
   Value GetOn(const Value& pair);

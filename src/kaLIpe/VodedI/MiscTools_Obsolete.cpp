@@ -256,7 +256,6 @@ const std::pair<const char*, const char*> kFormerAs[] = {
     {"TakeOn", "GetOn"},
     {"AbsolutNull", "TotalNull"},
     {"AbsolutModif", "TotalModif"},
-    {"GetClees", "GetKeys"},
 };
 
 std::shared_ptr<List> listAt(const Record& table, const char* key) {

@@ -53,6 +53,16 @@ void MiscTools_Obsolete::registerFormerRecordOperations(platform::ClassInfo& inf
       writeMember(readMember(object, key), name, arg(a, 2));
     return object;
   });
+  // As GetKeys, reporting an unknown kind through TraceErreur.
+  addFormer(info, "GetClees", 1, 4, [](T& layer, const Args& a) {
+    const Value kind = opt(a, 1, "Nombre");
+    const std::string word = textOf(kind);
+    if (word == "Nombre" || word == "Tableau" || !opt(a, 3, true).toBool())
+      return layer.copy_->GetKeys(arg(a, 0), kind, opt(a, 2, Value::null()), false);
+    layer.callMethod("TraceErreur",
+                     {"WorldTools", "GetClees", Value(MiscTools::unknownKeyKindLines(word))});
+    return Value("");
+  });
   addFormer(info, "RealScale", 1, 2, [](T&, const Args& a) {
     const Value element = arg(a, 0);
     const Value rotation = readMember(element, "rotation");

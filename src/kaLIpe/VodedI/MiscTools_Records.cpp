@@ -130,13 +130,16 @@ Value MiscTools::GetKeys(const Value& record, const Value& type, const Value& ex
   if (kind == "Nombre") return static_cast<double>(keys->size());
   if (kind == "Tableau") return keys;
   if (!report.toBool()) return Value();
-  TraceError(edition_.classWord, "GetClees",
-             Value(platform::makeList(
-                 {Value("\"" + kind +
-                        "\" a été mis comme second argument, à savoir le type de valeur renvoyée."),
-                  Value("Ce type de renvoie n'éxiste pas, seules sont pris en compte : \"Nombre\" "
-                        "et \"Tableau\".")})));
+  TraceError(edition_.classWord, "GetClees", Value(unknownKeyKindLines(kind)));
   return "";
+}
+
+MiscTools::ListPtr MiscTools::unknownKeyKindLines(const std::string& kind) {
+  return platform::makeList(
+      {Value("\"" + kind +
+             "\" a été mis comme second argument, à savoir le type de valeur renvoyée."),
+       Value("Ce type de renvoie n'éxiste pas, seules sont pris en compte : \"Nombre\" et "
+             "\"Tableau\".")});
 }
 
 MiscTools::ListPtr MiscTools::allKeys(const Value& record, const Value& kind) {
