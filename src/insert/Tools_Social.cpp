@@ -50,6 +50,28 @@ void answer(Slot& slot, Outcome outcome, const std::string& error) {
     run(Tools::Callback(slot.fail));
 }
 
+// Starts a flow answered with success or cancel; when the network is not `ready` it is
+// cancelled at once and false is answered.
+template <class Slot>
+bool arm(Slot& slot, bool ready, Tools::Callback success, Tools::Callback cancel) {
+  slot.success = std::move(success);
+  slot.cancel = std::move(cancel);
+  if (!ready) {
+    run(Tools::Callback(slot.cancel));
+    return false;
+  }
+  slot.listening = true;
+  return true;
+}
+
+// Answers such a flow, once per start of listening.
+template <class Slot>
+void settle(Slot& slot, bool ok) {
+  if (!slot.listening) return;
+  slot.listening = false;
+  run(Tools::Callback(ok ? slot.success : slot.cancel));
+}
+
 void fillUser(const platform::SocialProfile& profile) {
   const ServiceSettings& settings = ServiceSettings::current();
   platform::Record& user = *state().facebookUser;
@@ -161,15 +183,9 @@ void Tools::facebookLogout() {
 }
 
 void Tools::facebookGetUser(bool getAvatar, Callback callbackSuccess, Callback callbackCancel) {
-  auto& slot = state().profile;
-  slot.success = std::move(callbackSuccess);
-  slot.cancel = std::move(callbackCancel);
-  slot.avatar = getAvatar;
-  if (!socialReady()) {
-    run(Callback(slot.cancel));
+  state().profile.avatar = getAvatar;
+  if (!arm(state().profile, socialReady(), std::move(callbackSuccess), std::move(callbackCancel)))
     return;
-  }
-  slot.listening = true;
   social().requestOwnProfile(
       [](bool ok, const std::vector<platform::SocialProfile>& profiles, const std::string& error) {
         auto& slot = state().profile;
@@ -209,38 +225,20 @@ void Tools::facebookFeed(const std::string& title, const std::string& caption,
 void Tools::facebookPhoto(const std::shared_ptr<platform::Object>& photo,
                           const std::string& message, Callback callbackSuccess,
                           Callback callbackCancel) {
-  auto& slot = state().photo;
-  slot.success = std::move(callbackSuccess);
-  slot.cancel = std::move(callbackCancel);
-  if (!socialReady()) {
-    run(Callback(slot.cancel));
+  if (!arm(state().photo, socialReady(), std::move(callbackSuccess), std::move(callbackCancel)))
     return;
-  }
-  slot.listening = true;
   social().postPhoto(photo, message,
                      [](bool ok, const std::vector<platform::SocialProfile>&, const std::string&) {
-                       auto& slot = state().photo;
-                       if (!slot.listening) return;
-                       slot.listening = false;
-                       run(Callback(ok ? slot.success : slot.cancel));
+                       settle(state().photo, ok);
                      });
 }
 
 void Tools::facebookInvite(const std::string& title, const std::string& message,
                            Callback callbackSuccess, Callback callbackCancel) {
-  auto& slot = state().invite;
-  slot.success = std::move(callbackSuccess);
-  slot.cancel = std::move(callbackCancel);
-  if (!socialReady()) {
-    run(Callback(slot.cancel));
+  if (!arm(state().invite, socialReady(), std::move(callbackSuccess), std::move(callbackCancel)))
     return;
-  }
-  slot.listening = true;
   social().requestDialog(message, title, [](Outcome outcome, const std::string&) {
-    auto& slot = state().invite;
-    if (!slot.listening) return;
-    slot.listening = false;
-    run(Callback(outcome == Outcome::Success ? slot.success : slot.cancel));
+    settle(state().invite, outcome == Outcome::Success);
   });
 }
 
