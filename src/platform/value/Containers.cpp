@@ -31,23 +31,33 @@ const ClassInfo& List::staticClassInfo() {
         [](List& l, const Value& v) {
           const double n = v.toNumber();
           if (!(n >= 0) || n != static_cast<double>(static_cast<std::uint32_t>(n)))
-            throw ScriptError("Array length must be a whole number.", ScriptError::Type::RangeError);
+            throw ScriptError("Array length must be a whole number.",
+                              ScriptError::Type::RangeError);
           l.resize(static_cast<std::size_t>(n));
         });
     info.def<List>({"push"}, [](List& l, const Args& a) {
       for (const auto& v : a) l.push(v);
       return static_cast<double>(l.size());
     });
-    info.def<List>({"pop"}, [](List& l, const Args&) { return l.pop(); }, 0, 0);
-    info.def<List>({"join"}, [](List& l, const Args& a) {
-      return l.join(a.empty() || arg(a, 0).isUndefined() ? std::string(",") : arg(a, 0).toText());
-    }, 0, 1);
-    info.def<List>({"indexOf"}, [](List& l, const Args& a) {
-      for (std::size_t i = 0; i < l.size(); ++i)
-        if (strictEquals(l.at(i), arg(a, 0))) return static_cast<double>(i);
-      return -1.0;
-    }, 1, 2);
-    info.def<List>({"toString"}, [](List& l, const Args&) { return l.join(","); }, 0, 0);
+    info.def<List>(
+        {"pop"}, [](List& l, const Args&) { return l.pop(); }, 0, 0);
+    info.def<List>(
+        {"join"},
+        [](List& l, const Args& a) {
+          return l.join(a.empty() || arg(a, 0).isUndefined() ? std::string(",")
+                                                             : arg(a, 0).toText());
+        },
+        0, 1);
+    info.def<List>(
+        {"indexOf"},
+        [](List& l, const Args& a) {
+          for (std::size_t i = 0; i < l.size(); ++i)
+            if (strictEquals(l.at(i), arg(a, 0))) return static_cast<double>(i);
+          return -1.0;
+        },
+        1, 2);
+    info.def<List>(
+        {"toString"}, [](List& l, const Args&) { return l.join(","); }, 0, 0);
     return true;
   }();
   (void)built;
@@ -78,7 +88,9 @@ void List::erase(std::size_t i) {
   if (i < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-std::shared_ptr<List> List::shallowCopy() const { return std::make_shared<List>(items_); }
+std::shared_ptr<List> List::shallowCopy() const {
+  return std::make_shared<List>(items_);
+}
 
 std::string List::join(std::string_view sep) const {
   std::string out;
@@ -138,26 +150,28 @@ std::shared_ptr<Function> Function::make(Native fn, int minArgs, int maxArgs, st
 }
 
 std::shared_ptr<Function> Function::make0(std::function<void()> fn, std::string name) {
-  return make([fn = std::move(fn)](const Args&) {
-    fn();
-    return Value();
-  }, 0, 0, std::move(name));
+  return make(
+      [fn = std::move(fn)](const Args&) {
+        fn();
+        return Value();
+      },
+      0, 0, std::move(name));
 }
 
 std::shared_ptr<Function> Function::make1(std::function<void(const Value&)> fn, std::string name) {
-  return make([fn = std::move(fn)](const Args& a) {
-    fn(a[0]);
-    return Value();
-  }, 1, 1, std::move(name));
+  return make(
+      [fn = std::move(fn)](const Args& a) {
+        fn(a[0]);
+        return Value();
+      },
+      1, 1, std::move(name));
 }
 
 Value Function::call(const Args& args) const {
   if (!accepts(args.size())) {
     std::string expected = std::to_string(minArgs_);
     if (maxArgs_ != minArgs_) expected += maxArgs_ < 0 ? "+" : "-" + std::to_string(maxArgs_);
-    throw ScriptError("Argument count mismatch on " + (name_.empty() ? std::string("Function") : name_) +
-                          ". Expected " + expected + ", got " + std::to_string(args.size()) + ".",
-                      ScriptError::Type::ArgumentError);
+    throwArgumentCount(name_.empty() ? std::string("Function") : name_, expected, args.size());
   }
   return fn_(args);
 }
@@ -174,6 +188,8 @@ std::shared_ptr<List> makeList(std::initializer_list<Value> items) {
   return std::make_shared<List>(std::vector<Value>(items));
 }
 
-std::shared_ptr<List> makeList(std::vector<Value> items) { return std::make_shared<List>(std::move(items)); }
+std::shared_ptr<List> makeList(std::vector<Value> items) {
+  return std::make_shared<List>(std::move(items));
+}
 
 }  // namespace platform

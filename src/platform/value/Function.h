@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/value/Object.h"
+#include "platform/value/ScriptError.h"
 
 namespace platform {
 
@@ -30,7 +31,7 @@ class Function : public Object {
 
   Value call(const Args& args) const;
   bool accepts(std::size_t count) const noexcept {
-    return static_cast<int>(count) >= minArgs_ && (maxArgs_ < 0 || static_cast<int>(count) <= maxArgs_);
+    return acceptsArgumentCount(count, minArgs_, maxArgs_);
   }
   int minArgs() const noexcept { return minArgs_; }
   int maxArgs() const noexcept { return maxArgs_; }

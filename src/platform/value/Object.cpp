@@ -26,7 +26,8 @@ bool ClassInfo::isSameOrSubclassOf(const ClassInfo& other) const noexcept {
 }
 
 ClassInfo& ClassInfo::property(std::string_view name, Getter get, Setter set) {
-  auto [it, fresh] = properties_.insert_or_assign(std::string(name), Property{std::move(get), std::move(set)});
+  auto [it, fresh] =
+      properties_.insert_or_assign(std::string(name), Property{std::move(get), std::move(set)});
   (void)it;
   if (fresh) propertyOrder_.emplace_back(name);
   return *this;
@@ -35,7 +36,8 @@ ClassInfo& ClassInfo::property(std::string_view name, Getter get, Setter set) {
 ClassInfo& ClassInfo::method(std::initializer_list<std::string_view> names, MethodFn fn,
                              int minArgs, int maxArgs) {
   if (names.size() == 0) return *this;
-  auto m = std::make_shared<Method>(Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
+  auto m = std::make_shared<Method>(
+      Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
   for (std::string_view n : names) {
     auto [it, fresh] = methods_.insert_or_assign(std::string(n), m);
     (void)it;
@@ -44,21 +46,36 @@ ClassInfo& ClassInfo::method(std::initializer_list<std::string_view> names, Meth
   return *this;
 }
 
+namespace {
+
+// Installs one method under each of its names. A method it replaces is kept alive, since
+// functions bound to it may still be held; new names are noted in `order` when given.
+template <class Table, class M>
+void installUnderNames(Table& table, std::vector<std::shared_ptr<M>>& replaced,
+                       std::initializer_list<std::string_view> names,
+                       const std::shared_ptr<M>& method,
+                       std::vector<std::string>* order = nullptr) {
+  for (std::string_view n : names) {
+    auto it = table.find(std::string(n));
+    if (it == table.end()) {
+      table.emplace(std::string(n), method);
+      if (order) order->emplace_back(n);
+      continue;
+    }
+    replaced.push_back(std::move(it->second));
+    it->second = method;
+  }
+}
+
+}  // namespace
+
 const ClassInfo& ClassInfo::extend(std::initializer_list<std::string_view> names, MethodFn fn,
                                    int minArgs, int maxArgs) const {
   if (names.size() == 0) return *this;
-  auto m = std::make_shared<Method>(
-      Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
-  for (std::string_view n : names) {
-    auto it = extensions_.find(n);
-    if (it == extensions_.end()) {
-      extensions_.emplace(std::string(n), m);
-      extensionOrder_.emplace_back(n);
-      continue;
-    }
-    replaced_.push_back(std::move(it->second));
-    it->second = m;
-  }
+  installUnderNames(extensions_, replaced_, names,
+                    std::make_shared<Method>(
+                        Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs}),
+                    &extensionOrder_);
   return *this;
 }
 
@@ -115,13 +132,9 @@ void PrimitiveMembers::extend(Kind kind, std::initializer_list<std::string_view>
                               int minArgs, int maxArgs) {
   PrimitiveTable* table = primitiveTables().of(kind);
   if (!table || names.size() == 0) return;
-  auto m = std::make_shared<Method>(
-      Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs});
-  for (std::string_view n : names) {
-    auto& slot = (*table)[std::string(n)];
-    if (slot) primitiveTables().replaced.push_back(std::move(slot));
-    slot = m;
-  }
+  installUnderNames(*table, primitiveTables().replaced, names,
+                    std::make_shared<Method>(
+                        Method{std::string(*names.begin()), std::move(fn), minArgs, maxArgs}));
 }
 
 const PrimitiveMembers::Method* PrimitiveMembers::find(Kind kind, std::string_view name) {
@@ -143,11 +156,8 @@ Value PrimitiveMembers::call(const Value& self, std::string_view name, const Arg
   if (!m)
     throw ScriptError("Cannot call " + std::string(name) + " on " + self.toText() + ".",
                       ScriptError::Type::TypeError);
-  const int count = static_cast<int>(args.size());
-  if (count < m->minArgs || (m->maxArgs >= 0 && count > m->maxArgs))
-    throw ScriptError("Argument count mismatch on " + m->name + ". Expected " +
-                          std::to_string(m->minArgs) + ", got " + std::to_string(count) + ".",
-                      ScriptError::Type::ArgumentError);
+  if (!acceptsArgumentCount(args.size(), m->minArgs, m->maxArgs))
+    throwArgumentCount(m->name, std::to_string(m->minArgs), args.size());
   return m->fn(self, args);
 }
 
@@ -179,14 +189,18 @@ bool Object::setOwn(std::string_view name, Value& v) {
   return true;
 }
 
-bool Object::removeOwn(std::string_view name) { return members_ && members_->remove(name); }
+bool Object::removeOwn(std::string_view name) {
+  return members_ && members_->remove(name);
+}
 
 std::vector<std::string> Object::memberKeys() const {
   return members_ ? members_->keys() : std::vector<std::string>{};
 }
 
 Value Object::boundMethod(const ClassInfo::Method& m) {
-  if (!closures_) closures_ = std::make_unique<std::vector<std::pair<const ClassInfo::Method*, std::weak_ptr<Function>>>>();
+  if (!closures_)
+    closures_ = std::make_unique<
+        std::vector<std::pair<const ClassInfo::Method*, std::weak_ptr<Function>>>>();
   for (auto& [method, weak] : *closures_) {
     if (method != &m) continue;
     if (auto f = weak.lock()) return Value(f);
@@ -195,10 +209,10 @@ Value Object::boundMethod(const ClassInfo::Method& m) {
   // is no cycle and the same function is answered while anyone holds it.
   std::shared_ptr<Object> self = shared_from_this();
   const ClassInfo::MethodFn* fn = &m.fn;
-  auto f = std::make_shared<Function>(
-      [self, fn](const Args& a) { return (*fn)(*self, a); }, m.minArgs, m.maxArgs, m.name);
-  auto slot = std::find_if(closures_->begin(), closures_->end(),
-                           [&](auto& p) { return p.first == &m; });
+  auto f = std::make_shared<Function>([self, fn](const Args& a) { return (*fn)(*self, a); },
+                                      m.minArgs, m.maxArgs, m.name);
+  auto slot =
+      std::find_if(closures_->begin(), closures_->end(), [&](auto& p) { return p.first == &m; });
   if (slot != closures_->end())
     slot->second = f;
   else
@@ -255,18 +269,17 @@ void Object::set(std::string_view name, Value v) {
                       ScriptError::Type::ReferenceError);
 }
 
-bool Object::remove(std::string_view name) { return removeOwn(name); }
+bool Object::remove(std::string_view name) {
+  return removeOwn(name);
+}
 
 Value Object::callMethod(std::string_view name, const Args& args) {
   if (const auto* m = classInfo().findMethod(name)) {
     Value own;
     if (!getOwn(name, own)) {
-      if (static_cast<int>(args.size()) < m->minArgs ||
-          (m->maxArgs >= 0 && static_cast<int>(args.size()) > m->maxArgs))
-        throw ScriptError("Argument count mismatch on " + className() + "." + std::string(name) +
-                              ". Expected " + std::to_string(m->minArgs) + ", got " +
-                              std::to_string(args.size()) + ".",
-                          ScriptError::Type::ArgumentError);
+      if (!acceptsArgumentCount(args.size(), m->minArgs, m->maxArgs))
+        throwArgumentCount(className() + "." + std::string(name), std::to_string(m->minArgs),
+                           args.size());
       return m->fn(*this, args);
     }
   }
@@ -276,6 +289,8 @@ Value Object::callMethod(std::string_view name, const Args& args) {
                     ScriptError::Type::TypeError);
 }
 
-std::string Object::toText() const { return "[object " + className() + "]"; }
+std::string Object::toText() const {
+  return "[object " + className() + "]";
+}
 
 }  // namespace platform

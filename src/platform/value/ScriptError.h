@@ -4,6 +4,7 @@
 // a function) and by code run through it; caught only where dynamic calls are made
 // (the toolkit's launch, event dispatch, timers), never allowed out of a frame.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -28,5 +29,18 @@ class ScriptError : public std::runtime_error {
   Type type_;
   std::string name_;
 };
+
+// Whether `count` arguments fit [minArgs, maxArgs] (maxArgs < 0: no upper bound).
+inline bool acceptsArgumentCount(std::size_t count, int minArgs, int maxArgs) noexcept {
+  return static_cast<int>(count) >= minArgs && (maxArgs < 0 || static_cast<int>(count) <= maxArgs);
+}
+
+// "Argument count mismatch on <callee>. Expected <expected>, got <count>."
+[[noreturn]] inline void throwArgumentCount(const std::string& callee, const std::string& expected,
+                                            std::size_t count) {
+  throw ScriptError("Argument count mismatch on " + callee + ". Expected " + expected + ", got " +
+                        std::to_string(count) + ".",
+                    ScriptError::Type::ArgumentError);
+}
 
 }  // namespace platform
