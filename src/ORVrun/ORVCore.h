@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/value/Record.h"
 
@@ -17,6 +18,9 @@ class PaperTools;
 }
 
 namespace orv {
+
+class InputRegistry;
+struct MouseRecord;
 
 class ORVCore {
  public:
@@ -42,6 +46,92 @@ class ORVCore {
   static bool isPad();
   // The current language's texts of the configuration, or the French ones.
   static platform::Value textByLanguage();
+
+  // ---- Core flags (CoreFlags.h) ----
+  bool& isPaused();
+  bool& isLocked();
+  bool& isWindowLocked();
+  bool& isOpening();
+  bool& sectionEnable();
+  // The current scene's name ("home" at start).
+  std::string& actualSceneName();
+  static bool& isOpenAndActivated();
+
+  // ---- Input registries and the frame loop (ORVCore_Input.cpp) ----
+  // Entries by id; registering an id again replaces its entry. `element` is a condition
+  // {target, state}: the entry runs only while that member of target is set.
+  void addGlobalLoop(const std::string& id, const platform::Value& call,
+                     const std::string& scene = "global", bool active = true,
+                     const platform::Value& element = platform::Value());
+  void addGlobalDown(const std::string& id, const platform::Value& call,
+                     const std::string& scene = "global", bool active = true,
+                     const platform::Value& element = platform::Value());
+  void addGlobalUp(const std::string& id, const platform::Value& call,
+                   const std::string& scene = "global", bool active = true,
+                   const platform::Value& element = platform::Value());
+  void addGlobalMove(const std::string& id, const platform::Value& call,
+                     const std::string& scene = "global", bool active = true,
+                     const platform::Value& element = platform::Value());
+  // Touch handlers receive the touch record {x, y, id} as their first argument.
+  void addGlobalTouchBegin(const std::string& id, const platform::Value& call,
+                           const std::string& scene = "global", bool active = true);
+  void addGlobalTouchMove(const std::string& id, const platform::Value& call,
+                          const std::string& scene = "global", bool active = true);
+  void addGlobalTouchEnd(const std::string& id, const platform::Value& call,
+                         const std::string& scene = "global", bool active = true);
+  // An id without an entry is an error and changes nothing.
+  void setGlobalLoop(const std::string& id, bool active = true);
+  void setGlobalDown(const std::string& id, bool active = true);
+  void setGlobalUp(const std::string& id, bool active = true);
+  void setGlobalMove(const std::string& id, bool active = true);
+  void setGlobalTouchBegin(const std::string& id, bool active = true);
+  void setGlobalTouchMove(const std::string& id, bool active = true);
+  void setGlobalTouchEnd(const std::string& id, bool active = true);
+  // Maps id to nothing; silent when there is no entry (the touch ones trace an error).
+  void removeGlobalLoop(const std::string& id);
+  void removeGlobalDown(const std::string& id);
+  void removeGlobalUp(const std::string& id);
+  void removeGlobalMove(const std::string& id);
+  void removeGlobalTouchBegin(const std::string& id);
+  void removeGlobalTouchMove(const std::string& id);
+  void removeGlobalTouchEnd(const std::string& id);
+  // Kept for the window manager; there is no swipe navigation, so they change nothing.
+  void enableSwip(bool state = true);
+  void swapSwip();
+
+  InputRegistry& listFunctionLoop();
+  InputRegistry& listFunctionDownScene();
+  InputRegistry& listFunctionUpScene();
+  InputRegistry& listFunctionMoveScene();
+  InputRegistry& listFunctionTouchBegin();
+  InputRegistry& listFunctionTouchMove();
+  InputRegistry& listFunctionTouchEnd();
+
+  // The pointer in design units, and the touches down.
+  static MouseRecord& mouse();
+  // Touch id (text) to {x, y, id}, or to nothing once ended.
+  static std::shared_ptr<platform::Record>& listTouch();
+  static int& numberTouch();
+  static std::vector<std::string>& listAllTouch();
+
+  // Stage handlers (the stage's events: pointer and touch events carry stageX, stageY).
+  void loopGlobal(const platform::Value& event = platform::Value());
+  void downSceneGlobal(const platform::Value& event);
+  void upSceneGlobal(const platform::Value& event);
+  void moveSceneGlobal(const platform::Value& event);
+  void wheelSceneGlobal(const platform::Value& event);
+  void touchBeginGlobal(const platform::Value& event);
+  void touchMoveGlobal(const platform::Value& event);
+  void touchEndGlobal(const platform::Value& event);
+  // Listens to the stage of Constants: frame, pointer, wheel and, with nativeTouch, the
+  // touch events. The pointer stands in for one touch (the wheel for a second) until the
+  // first real touch event. The toolkit of Constants registers the frame and pointer
+  // listeners. removeStageListeners undoes it.
+  void addStageListeners(bool nativeTouch = true);
+  void removeStageListeners();
+
+  // A core failure: to the runtime's trace and the root's log.
+  static void traceFailure(const std::string& operation, const std::string& text);
 
   // ---- Text markup (ORVCore_HelpersText.cpp) ----
   static std::string htmlText(const std::string& text);
