@@ -1,51 +1,71 @@
 #pragma once
-// The application core. This is the start of the class: the shared state and the small
-// static services that the screens and the core's own parts use (text markup, frame-count
-// scaling, day and week counts, the forced-update alert, the picture copy, section
-// centring, traces). The life cycle, loading chain, scenes, windows, web view, input and
-// configuration merge complete it.
+// The application core: one object, reachable as ORVCore::instance() and Constants::CORE(),
+// whose state is mostly static and read directly by the scenes, the bars and the other
+// application classes.
 //
-// Static state lives with the runtime, so each run starts afresh.
+// Static state lives with the runtime, one struct per theme (CoreServices.h, CoreLayers.h,
+// CoreDataFiles.h, CoreStoredData.h ...), so each run starts afresh and no value has two
+// copies. Instance state (the flags, the scene table, the loading counters, the input
+// registries) lives in the object.
+//
+// Files by theme: ORVCore.cpp (class table, construction, state access), ORVCore_Life.cpp
+// (init, start, pause, resume, destroy), ORVCore_Setup.cpp (services, layers and metrics),
+// ORVCore_Data.cpp (the data files), ORVCore_Loading*.cpp (the loading chain),
+// ORVCore_Scenes*.cpp (the scene manager), ORVCore_Buttons.cpp, ORVCore_Scroll.cpp and
+// ORVCore_Inputs.cpp (button effects, scrolling, input fields), ORVCore_Helpers*.cpp (text
+// markup, time, version, display and trace helpers).
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/value/List.h"
+#include "platform/value/Object.h"
 #include "platform/value/Record.h"
 
 namespace kaLIpe {
+class AssistFactory;
+class FileProcess;
+class MiscTools;
 class PaperTools;
-}
+class PixelTools;
+class SoundProcess;
+class WebLink;
+}  // namespace kaLIpe
+namespace plug {
+class ResponsiveTools;
+class SceneInterface;
+}  // namespace plug
 
 namespace orv {
 
 class InputRegistry;
 struct MouseRecord;
 
-class ORVCore {
+class ORVCore : public platform::Object {
+  PLATFORM_OBJECT(ORVCore)
  public:
-  // ---- Shared state ----
-  // Screen metrics: stageWidth, stageHeight (design units), ratio, widthInit, heightInit,
-  // dpWide, inchesWide. Null until built.
-  static std::shared_ptr<platform::Record>& screen();
-  // Frames per second of every duration (30).
-  static double& actualFps();
-  // The current language code ("fr" at start).
-  static std::string& actualLanguage();
-  // The default configuration (a record).
-  static platform::Value& dataDefault();
-  // The XML service.
-  static std::shared_ptr<kaLIpe::PaperTools>& Paper();
-  // The outer clip of the shell.
-  static platform::Value& sceneInit();
-  // The log text of the traces (stays "": the traces write nothing).
-  static std::string& valueTrace();
-  static const std::string& valueTraceJump();
+  using Value = platform::Value;
+  using RecordPtr = std::shared_ptr<platform::Record>;
+  using ListPtr = std::shared_ptr<platform::List>;
+  using ScenePtr = std::shared_ptr<plug::SceneInterface>;
 
-  // The screen is more than 4 inches wide.
-  static bool isPad();
-  // The current language's texts of the configuration, or the French ones.
-  static platform::Value textByLanguage();
+  // A new core, stored in Constants::CORE().
+  static std::shared_ptr<ORVCore> create();
+  ORVCore();
+  ~ORVCore() override;
+
+  // ---- Handles and the start record (ORVCore.cpp) ----
+  // The core of the run (the first one that ran init), or null.
+  static std::shared_ptr<ORVCore> instance();
+  // The start record of the root: {directLaunch, modulePath, callback, scene, root, stage,
+  // master}.
+  static Value& dataParams();
+  // The program's main object, on which every service is created.
+  static Value& root();
+  static Value& stage();
+  // The data root ("ORV").
+  static std::string& pathDefault();
 
   // ---- Core flags (CoreFlags.h) ----
   bool& isPaused();
@@ -133,11 +153,281 @@ class ORVCore {
   // A core failure: to the runtime's trace and the root's log.
   static void traceFailure(const std::string& operation, const std::string& text);
 
+  // ---- Services (ORVCore.cpp; created by defineValuesFirst) ----
+  static std::shared_ptr<kaLIpe::MiscTools>& Misc();
+  static std::shared_ptr<kaLIpe::AssistFactory>& Assist();
+  static std::shared_ptr<kaLIpe::WebLink>& Web();
+  static std::shared_ptr<kaLIpe::PaperTools>& Paper();
+  static std::shared_ptr<kaLIpe::FileProcess>& File();
+  static std::shared_ptr<kaLIpe::SoundProcess>& Sound();
+  static std::shared_ptr<kaLIpe::PixelTools>& Pixel();
+  static std::shared_ptr<plug::ResponsiveTools>& Responsive();
+
+  // ---- Display layers (ORVCore.cpp; bound by defineValuesBeforeLoad) ----
+  // The shell's outer clip, scaled by the screen ratio.
+  static Value& sceneInit();
+  // The root of the loaded graphics movie, holding the sections and windows until taken.
+  static Value& sceneRoot();
+  // Its `_Scene`, holder of every layer, with the reference clip `_Screen`.
+  static Value& scene();
+  static Value& back();
+  static Value& layers();
+  static Value& backgrounds();
+  static Value& sections();
+  static Value& contains();
+  static Value& windows();
+  static Value& interfaces();
+  static Value& splash();
+  static Value& tests();
+
+  // ---- Screen metrics (ORVCore.cpp) ----
+  // stageWidth, stageHeight (design units), ratio, widthInit, heightInit (pixels), dpWide,
+  // inchesWide. Null until built.
+  static std::shared_ptr<platform::Record>& screen();
+  // The screen is more than 4 inches wide (4 exactly is a phone).
+  static bool isPad();
+  // The full-screen height is below 1000 pixels (1000 exactly is not short).
+  static bool isPhoneShort();
+  // Frames per second of every duration (30).
+  static double& actualFps();
+
+  // ---- Data files (ORVCore_Data.cpp) ----
+  // data.xml's `paths` (texts) and `values` (converted).
+  static RecordPtr& dataPath();
+  static RecordPtr& dataValues();
+  // image.xml, text.xml (texts), define/design.xml (converted), define/footer.xml (by mode).
+  static RecordPtr& dataImages();
+  static RecordPtr& dataTexts();
+  static RecordPtr& dataDesign();
+  static RecordPtr& dataFooter();
+  // The parts joined in order, "/" after every part that is not empty and not the last.
+  static std::string getPath(const std::vector<std::string>& parts);
+  template <class... Parts>
+  static std::string getPath(const Parts&... parts) {
+    return getPath(std::vector<std::string>{std::string(parts)...});
+  }
+  // Fill the records from the XML objects of their files. A missing or unreadable element
+  // leaves the built-in values (traced); answers whether the file held what it should.
+  static bool readDataFile(const Value& xmlObject);
+  static bool readImageFile(const Value& xmlObject);
+  static bool readTextFile(const Value& xmlObject);
+  static bool readDesignFile(const Value& xmlObject);
+  static bool readFooterFile(const Value& xmlObject);
+  // The core's own footer mode, shown while a plan picture is open.
+  static void addMapUnity();
+  // Values of the shipped files when a file cannot be read.
+  static RecordPtr builtInPaths();
+  static RecordPtr builtInValues();
+  // Converts every field of the record in place: numerals and flags to numbers, texts
+  // holding " , " to lists of their parts (numeric parts as numbers). ORVCore_Conversion.cpp.
+  static void applyMultiConversion(const Value& record);
+
+  // ---- The screens' stored data (ORVCore.cpp; read before loading) ----
+  static Value& listWayDownloaded();
+  static Value& dataConsultation();
+  static Value& listUserScore();
+  static Value& listUserScoreByName();
+  static Value& lastUserScore();
+  static Value& dataActualWayInfo();
+  static Value& dataActualWay();
+  static Value& dataActualStep();
+  static Value& dataActualPage();
+  // Stored keys erased by the settings' reset, each {key, callback}.
+  static ListPtr& listCookiesCleanable();
+
+  // ---- Life cycle (ORVCore_Life.cpp) ----
+  // Records the core and the start record, fixes the data root, creates the services and
+  // starts loading.
+  void init(const Value& dataParams);
+  // The end of loading: the start jingle when data.xml names one, then start__endJingle.
+  void start();
+  // Opens the application for the user: unlocks, slides the splash away, activates the
+  // current scene.
+  void start__endJingle();
+  void pause();
+  void resume();
+  void resumeByConnection(bool connected);
+  void destroy();
+  // The scene named by actualSceneName, or null.
+  ScenePtr actualScene() const;
+  // Makes the name current when the scene table knows it.
+  void setActualScene(const std::string& name);
+  RecordPtr scenes() const { return listSceneByName; }
+  // The current scene's section, or null.
+  Value actualSection() const;
+  ScenePtr prevScene() const;
+  ScenePtr nextScene() const;
+
+  // ---- Set-up (ORVCore_Setup.cpp) ----
+  // The services, each on root, in their fixed order.
+  static void defineValuesFirst();
+  // Once the graphics movie is in: layers, metrics, design engine, windows, stored data.
+  // False (traced) when the movie or the stage cannot give the metrics.
+  bool defineValuesBeforeLoad();
+  // The metrics of a stage of that pixel size, full-screen size and density, for a
+  // reference width in design units; null (traced) when a size is not positive.
+  static RecordPtr screenMetrics(double stageWidth, double stageHeight, double fullWidth,
+                                 double fullHeight, double dpi, double referenceWidth);
+
+  // ---- Loading chain (ORVCore_Loading.cpp, ORVCore_LoadingFiles.cpp,
+  //      ORVCore_LoadingDesign.cpp) ----
+  // One share of the progress: its weight, split into `parts` equal steps.
+  struct LoadShare {
+    std::string key;
+    double weight = 0;
+    int parts = 1;
+  };
+  // The shares, adding up to 100.
+  static const std::vector<LoadShare>& listLoad();
+  // Loads the graphics movie; loadData runs once it is in.
+  void load();
+  void loadData();
+  void loadData__endLoad(const Value& xmlObject);
+  void loadAudio();
+  void loadImage(const Value& xmlObject);
+  void loadText(const Value& xmlObject);
+  void loadDesign(const Value& xmlObject);
+  void loadFooter(const Value& xmlObject);
+  // Keeps the shipped configuration, lifted, as dataDefault: the base of the merge.
+  void loadDefault(const Value& xmlObject);
+  void defineBeforeLoad();
+  void defineDesignBeforeLoad();
+  void defineEvents();
+  void defineMiddleLoad();
+  void defineAndOpenScene();
+  void loadIsComplete();
+  void loadDesignData();
+  void loadDesignData_EndLoad(const std::string& label = "");
+  void defineDesign(const std::string& label = "");
+  void loadGraphisme();
+  // Adds the key's share divided by divisor and runs the thresholds reached.
+  void addLoad(const std::string& key, double divisor = 1, const std::string& label = "");
+  void saveDesign();
+  void refreshSave();
+  void loadTest_callback(const Value& answer);
+  // A step that failed: traced, the error alert shown once (its configured texts
+  // `errorLoading`, or the built-in ones); with goesOn the chain counts the step and goes on
+  // from what it has.
+  void loadFailed(const std::string& step, bool goesOn = true);
+  // The thresholds not run yet ("_40", "_90", "_100").
+  std::vector<std::string> listLoadFunction = {"_40", "_90", "_100"};
+  // Steps that failed and went on from what the core has, in order (the error alert
+  // shows once).
+  std::vector<std::string> loadFailures;
+
+  // ---- Scene manager (ORVCore_Scenes.cpp, ORVCore_ScenesOpen.cpp,
+  //      ORVCore_ScenesLanguage.cpp) ----
+  void defineScenes();
+  void openScene(const std::string& name = "", const std::string& direction = "left",
+                 bool withHistory = true, int previousPosition = -1);
+  void openHistoric(int offset = -1, const std::string& direction = "left");
+  void addSceneInHistoric(const ScenePtr& scene, int offset = -1);
+  void callForEachScene(const std::string& operation);
+  void freezeScene(bool state = true, const Value& callback = Value());
+  void playMusic(const std::string& label);
+  void changeLock(bool state = true);
+  void changeLanguage(const std::string& language, bool recalibrage = true);
+  static void addLoadBitmapForScene(const std::string& scene, const Value& holder,
+                                    const std::string& link, std::string id = "",
+                                    bool direct = false, const std::string& pathKind = "root",
+                                    const Value& callback = Value());
+  static void removeLoadBitmapForScene(const std::string& scene, const std::string& id);
+  static void applyTransition(const std::string& state, const Value& element,
+                              const Value& end = Value(), int frames = 0);
+  // The steps of an opening: the first display during loading, the slides, their end.
+  void openScene_firstDisplay(const ScenePtr& scene);
+  void openScene_transition(const ScenePtr& scene, const ScenePtr& previous,
+                            const std::string& direction);
+  void openScene_refresh(const ScenePtr& scene);
+  // True from an opening's start until its scene is shown (first display) or its slide
+  // has ended; openScene refuses meanwhile.
+  bool openingUnderWay = false;
+  void loadDesignScene(const ScenePtr& scene, const Value& end);
+  static void unloadDesignScene(const ScenePtr& scene);
+  void defineValuesAfterLoad();
+  // The footer mode of a scene.
+  static std::string footerModeOf(const ScenePtr& scene);
+  // Scene name to {id: holder} of the pictures loaded at each opening.
+  static RecordPtr& listSceneBitmap();
+  static ScenePtr& prevSceneDirect();
+  static ScenePtr& sceneHome();
+  static ScenePtr& sceneWay();
+  static ScenePtr& sceneStep();
+  static ScenePtr& sceneCredits();
+  static ScenePtr& sceneBookmark();
+  static ScenePtr& sceneSetting();
+  static ScenePtr& sceneSearch();
+
+  // ---- Button effects, scrolling and input fields (ORVCore_Buttons.cpp,
+  //      ORVCore_Scroll.cpp, ORVCore_Inputs.cpp) ----
+  void applyButtonEffect(const Value& button, const std::string& scene = "global",
+                         const Value& element = Value(), const std::string& id = "");
+  void removeButtonEffect(const Value& button);
+  static void downButton(const Value& button);
+  static void upButton(const Value& button);
+  static void downCheck(const Value& event);
+  void applyButtonLayer(const std::string& scene, const Value& button, const std::string& name,
+                        const std::string& registryScene = "global");
+  void applyScroll(const std::string& id, const Value& target, const Value& type = Value(),
+                   const Value& mask = Value(), const std::string& scene = "global",
+                   const Value& element = Value(), const Value& param = Value());
+  void removeScroll(const std::string& id, const Value& target);
+  void applyInputReaction(const Value& input, const std::string& textInit = "",
+                          const std::string& id = "", const std::string& scene = "global",
+                          const Value& element = Value());
+  static Value getAbsoluteByParent(const Value& child, const Value& parentRoot);
+  void downCloseMenu() {}
+
+  // ---- Default configuration (ORVCore_Config*.cpp) ----
+  // The language entries of the configuration, each at index numero - 1.
+  static Value& listLanguage();
+  // Fetches the server's configuration and merges it into the stored copy; `end` runs on
+  // success and on the failure path alike.
+  void getDefaultValuesAndDefine(const Value& end);
+
+  // ---- Windows and external modules (ORVCore_Windows.cpp) ----
+  // The open window record, or null; the external module the core recorded, or null.
+  Value actualWindow = Value::null();
+  Value actualExternal = Value::null();
+  // The five window records from the graphics movie's window clips.
+  void prepareWindows();
+
+  // ---- Scene table (the scene manager) ----
+  // Name to scene object, in the table's order (home, way, bookmark, credits, search,
+  // setting, step).
+  RecordPtr listSceneByName = std::make_shared<platform::Record>();
+  std::vector<ScenePtr> listScene;
+  std::vector<Value> listSection;
+  std::vector<ScenePtr> listHistoric;
+  int actualHistoricPosition = -1;
+  int valueLoadDesignAtOpening = 0;
+  std::string actualMusic;
+  // The slide states shared by every section and window.
+  RecordPtr statesSceneDefault;
+
+  // ---- Loading chain (instance state) ----
+  double actualLoad = 0;
+  int numberDesignDataLoad = 0;
+  int numberDesignLoad = 0;
+
+  // ---- Language (ORVCore_Helpers.cpp) ----
+  // The current language code ("fr" at start).
+  static std::string& actualLanguage();
+  // The default configuration (a record).
+  static Value& dataDefault();
+  // The current language's texts of the configuration, or the French ones.
+  static Value textByLanguage();
+
+  // ---- Test tools ----
+  // The log text of the traces (stays "": the traces write nothing).
+  static std::string& valueTrace();
+  static const std::string& valueTraceJump();
+
   // ---- Text markup (ORVCore_HelpersText.cpp) ----
   static std::string htmlText(const std::string& text);
   static std::string htmlRemove(const std::string& text);
   // A new style sheet on the field, with one class "." + name per entry of the record.
-  static void htmlApply(const platform::Value& field, const platform::Value& styles);
+  static void htmlApply(const Value& field, const Value& styles);
 
   // ---- Time (ORVCore_HelpersTime.cpp) ----
   // A frame count written for 30 frames per second, at the current rate.
@@ -146,28 +436,27 @@ class ORVCore {
   static double getNumberOfDay(double time1, double time2);
   // Whether the weekly refresh {day (1 Sunday .. 7 Saturday), hour} lies between the two
   // moments (dates or milliseconds), in local time.
-  static bool hasRefreshByWeek(const platform::Value& startDate, const platform::Value& endDate,
-                               const platform::Value& refreshDate);
+  static bool hasRefreshByWeek(const Value& startDate, const Value& endDate,
+                               const Value& refreshDate);
 
   // ---- Version and paths (ORVCore_HelpersVersion.cpp) ----
   // The configuration requires another version than the data file's: its versionUpload is
   // not "" and differs, numbers compared as numbers ("1.0" is "1"), other values as texts.
   // A missing versionUpload differs from any version.
-  static bool needsUpdate(const platform::Value& versionUpload, const platform::Value& version);
+  static bool needsUpdate(const Value& versionUpload, const Value& version);
   // Shows the forced-update alert, whose answer is goUpload.
   static void uploadAlert();
   // Opens the store page and shows the update alert again.
-  static void goUpload(const platform::Value& answer = platform::Value());
+  static void goUpload(const Value& answer = Value());
   static std::string byLanguage(const std::string& path);
-  static platform::Value getClass(const platform::Value& object);
+  static Value getClass(const Value& object);
 
   // ---- Display (ORVCore_HelpersDisplay.cpp) ----
   // A smoothed copy of clip (its child `image` holding a loaded picture), the picture fitted
   // to size {width, height} by its limiting side, added to target as its `image`.
-  static void addCloneBitmap(const platform::Value& clip, const platform::Value& target,
-                             const platform::Value& size);
+  static void addCloneBitmap(const Value& clip, const Value& target, const Value& size);
   // Centres the section's `_Scene` on the stage when the section has a `_Screen`.
-  static void checkAndDefine(const platform::Value& section);
+  static void checkAndDefine(const Value& section);
 
   // ---- Traces and tests (ORVCore_HelpersTrace.cpp) ----
   static void t(const std::string& text);

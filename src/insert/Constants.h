@@ -119,6 +119,8 @@ class Constants {
       "Oops , Une erreur a eu lieu pendant le chargement, essayez de redémarrer l'application , "
       "Ok";
   static constexpr const char* NAME = "Vespil";
+  // The line at the bottom of the splash.
+  static constexpr const char* LOADING_COPYRIGHT_TEXT = "© Orvalis · guide de circuits";
   static constexpr std::array<const char*, 4> POPUP_DEFAULT = {"Do Something", "...", "Ok",
                                                                "Cancel"};
   static constexpr std::array<const char*, 2> LANGUAGES = {"fr", "en"};

@@ -23,6 +23,7 @@ int ServiceSettings::apply(const platform::Value& record) {
       {"CONNECTIVITY_PROBE_URL", &ServiceSettings::CONNECTIVITY_PROBE_URL},
       {"SOCIAL_MAIL_DOMAIN", &ServiceSettings::SOCIAL_MAIL_DOMAIN},
       {"SOCIAL_PICTURE_URL", &ServiceSettings::SOCIAL_PICTURE_URL},
+      {"BOARD_SERVER", &ServiceSettings::BOARD_SERVER},
       {"SCORE_UPLOAD_URL", &ServiceSettings::SCORE_UPLOAD_URL},
       {"NEWSLETTER_UPLOAD_URL", &ServiceSettings::NEWSLETTER_UPLOAD_URL},
       {"UPLOAD_SALT", &ServiceSettings::UPLOAD_SALT},

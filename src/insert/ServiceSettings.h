@@ -29,6 +29,9 @@ struct ServiceSettings {
   // The social network's own mail domain and public picture address.
   std::string SOCIAL_MAIL_DOMAIN = "facebook.com";
   std::string SOCIAL_PICTURE_URL = "https://graph.facebook.com/";
+  // The board's server (scheme, host and port) in place of the one data.xml names; "" keeps
+  // data.xml's.
+  std::string BOARD_SERVER;
   // Upload endpoints of the board's server (the query key is part of the address).
   std::string SCORE_UPLOAD_URL = "http://www.orvalis-guide.fr/service/upload.php?insert_score";
   std::string NEWSLETTER_UPLOAD_URL =

@@ -1,0 +1,10 @@
+#include "ORVrun/scenes/ORVBookmark.h"
+
+namespace orv {
+
+const platform::ClassInfo& ORVBookmark::staticClassInfo() {
+  static platform::ClassInfo info("ORVBookmark", &SceneSkeleton::staticClassInfo(), "");
+  return info;
+}
+
+}  // namespace orv

@@ -1,0 +1,10 @@
+#include "ORVrun/scenes/ORVSearch.h"
+
+namespace orv {
+
+const platform::ClassInfo& ORVSearch::staticClassInfo() {
+  static platform::ClassInfo info("ORVSearch", &SceneSkeleton::staticClassInfo(), "");
+  return info;
+}
+
+}  // namespace orv

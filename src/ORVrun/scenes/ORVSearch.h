@@ -1,0 +1,19 @@
+#pragma once
+// The search scene: its constants and the scene template; its content comes with the
+// screen itself.
+
+#include "ORVrun/scenes/SceneSkeleton.h"
+
+namespace orv {
+
+class ORVSearch : public SceneSkeleton {
+  PLATFORM_OBJECT(ORVSearch)
+ public:
+  std::string name() const override { return "search"; }
+  std::string classSection() const override { return "SectionSearch"; }
+
+ protected:
+  std::string traceLabel() const override { return "> SEARCH"; }
+};
+
+}  // namespace orv

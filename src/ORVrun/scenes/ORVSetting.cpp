@@ -1,0 +1,10 @@
+#include "ORVrun/scenes/ORVSetting.h"
+
+namespace orv {
+
+const platform::ClassInfo& ORVSetting::staticClassInfo() {
+  static platform::ClassInfo info("ORVSetting", &SceneSkeleton::staticClassInfo(), "");
+  return info;
+}
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+#pragma once
+// The setting scene: its constants and the scene template; its content comes with the
+// screen itself.
+
+#include "ORVrun/scenes/SceneSkeleton.h"
+
+namespace orv {
+
+class ORVSetting : public SceneSkeleton {
+  PLATFORM_OBJECT(ORVSetting)
+ public:
+  std::string name() const override { return "setting"; }
+  std::string classSection() const override { return "SectionSetting"; }
+  // The language choice shown first when no language is stored.
+  void applyLanguages() {}
+
+ protected:
+  std::string traceLabel() const override { return "> SETTING"; }
+};
+
+}  // namespace orv

@@ -1,0 +1,10 @@
+#include "ORVrun/scenes/ORVStep.h"
+
+namespace orv {
+
+const platform::ClassInfo& ORVStep::staticClassInfo() {
+  static platform::ClassInfo info("ORVStep", &SceneSkeleton::staticClassInfo(), "");
+  return info;
+}
+
+}  // namespace orv
