@@ -113,7 +113,8 @@ void ORVCore::destroy() {
 }
 
 ORVCore::ScenePtr ORVCore::actualScene() const {
-  return listSceneByName->at(actualSceneName()).as<plug::SceneInterface>();
+  return listSceneByName->at(const_cast<ORVCore*>(this)->actualSceneName())
+      .as<plug::SceneInterface>();
 }
 
 void ORVCore::setActualScene(const std::string& name) {
