@@ -468,6 +468,57 @@ class ORVCore : public platform::Object {
   static void startTest() {}
   static void downTestAction() {}
   static void addTestButton() {}
+  // ---- Default configuration: fetch and merge (ORVCore_Config*.cpp, DefaultMerge.cpp) ----
+  // Fetches the server's configuration and merges it into the stored copy; callback runs
+  // after the merge, callbackFail after the fallback (the stored copy unchanged, or the
+  // shipped one merged when nothing is stored). Launch elements.
+  static void getDefaultValuesAndDefine(const platform::Value& callback,
+                                        const platform::Value& callbackFail);
+  // Merges the configuration held in dataDefault into the stored copy; callback runs once
+  // no picture download is pending. The stored copy is replaced only when the merge is
+  // complete.
+  static void defineDefaultValues(const platform::Value& callback);
+  // Starts the deferred picture queue (once, at the end of loading).
+  static void loadImageFromList();
+  // The current language's values of the configuration, or the French ones.
+  static platform::Value valuesByLanguage();
+  // The picture loader's global error function: the built-in alert. Nothing stored is
+  // cleared: the next merge downloads again every configured picture that is missing.
+  static void errorBitmapLoad();
+  // Converts every field of the record in place: numerals and flags to numbers, texts
+  // holding " , " to lists of their parts (numeric parts as numbers).
+  static void applyMultiConversion(const platform::Value& record);
+  // Stores dataDefault (its values' date as milliseconds); false when it cannot be written.
+  static bool storeDefault();
+  // A circuit id that may name a folder under "ways/" and stored keys: not "", "." or "..",
+  // no slash, backslash, control character or markup.
+  static bool isSafeWayId(const std::string& id);
+  // Makes dataWays[id] available, then runs call; a circuit not downloaded, or whose way
+  // description cannot be read, runs nothing (traced).
+  static void loadWay(const std::string& id, const platform::Value& call);
+  // Every downloaded circuit's way description, then call (also when some cannot be read).
+  static void loadAllWay(const platform::Value& call);
+
+  // The language entries in the order of their `numero`.
+  static platform::Value& listLanguage();
+  // A deferred picture waiting for the end of loading.
+  struct ImageToLoad {
+    std::string path;   // address
+    std::string key;    // entry key
+    std::string value;  // field name
+    std::string save;   // previous local path, or ""
+  };
+  static std::vector<ImageToLoad>& listImagesToLoad();
+  // Way id -> field name -> local path of a deferred picture that is present.
+  static std::shared_ptr<platform::Record>& listImagesIsLoad();
+  // Picture downloads of the merge under way, and what runs when none is left.
+  struct DefaultLoad {
+    int number = 0;
+    platform::Value callback;
+  };
+  static DefaultLoad& dataDefaultLoad();
+  // Way descriptions of downloaded circuits by id.
+  static std::shared_ptr<platform::Record>& dataWays();
 };
 
 }  // namespace orv
