@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ORVrun/ORVCore.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
@@ -86,12 +87,11 @@ void readDateOfValues(const platform::Record& configuration) {
 }
 
 platform::Value downloadedWays() {
-  const auto& web = Constants::WEB();
-  const platform::Value list = web ? web->GetShareVar("listWayDownloaded") : platform::Value();
-  return list.ptr<platform::List>() ? list : platform::Value(std::make_shared<platform::List>());
+  return ORVCore::listWayDownloaded();
 }
 
 void setDownloadedWays(const platform::Value& list) {
+  ORVCore::listWayDownloaded() = list;
   if (const auto& web = Constants::WEB()) web->SetShareVar("listWayDownloaded", list);
 }
 

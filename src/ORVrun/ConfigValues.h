@@ -38,7 +38,7 @@ std::unordered_set<std::string> namedPictures(const platform::Record& configurat
 // The values' `date` from milliseconds to a date, when it reads as a number.
 void readDateOfValues(const platform::Record& configuration);
 
-// The downloaded circuits (the stored list listWayDownloaded), and its change, stored.
+// The downloaded circuits (the core's listWayDownloaded), and its change, stored at once.
 platform::Value downloadedWays();
 void setDownloadedWays(const platform::Value& list);
 

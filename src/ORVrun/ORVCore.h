@@ -378,13 +378,6 @@ class ORVCore : public platform::Object {
   static Value getAbsoluteByParent(const Value& child, const Value& parentRoot);
   void downCloseMenu() {}
 
-  // ---- Default configuration (ORVCore_Config*.cpp) ----
-  // The language entries of the configuration, each at index numero - 1.
-  static Value& listLanguage();
-  // Fetches the server's configuration and merges it into the stored copy; `end` runs on
-  // success and on the failure path alike.
-  void getDefaultValuesAndDefine(const Value& end);
-
   // ---- Windows and external modules (ORVCore_Windows.cpp) ----
   // The open window record, or null; the external module the core recorded, or null.
   Value actualWindow = Value::null();
@@ -485,9 +478,6 @@ class ORVCore : public platform::Object {
   // The picture loader's global error function: the built-in alert. Nothing stored is
   // cleared: the next merge downloads again every configured picture that is missing.
   static void errorBitmapLoad();
-  // Converts every field of the record in place: numerals and flags to numbers, texts
-  // holding " , " to lists of their parts (numeric parts as numbers).
-  static void applyMultiConversion(const platform::Value& record);
   // Stores dataDefault (its values' date as milliseconds); false when it cannot be written.
   static bool storeDefault();
   // A circuit id that may name a folder under "ways/" and stored keys: not "", "." or "..",
@@ -496,8 +486,11 @@ class ORVCore : public platform::Object {
   // Makes dataWays[id] available, then runs call; a circuit not downloaded, or whose way
   // description cannot be read, runs nothing (traced).
   static void loadWay(const std::string& id, const platform::Value& call);
-  // Every downloaded circuit's way description, then call (also when some cannot be read).
+  // Every downloaded circuit's way description, then call (also when some cannot be read,
+  // and at once when none is downloaded).
   static void loadAllWay(const platform::Value& call);
+  // Stores listUserScore and listUserScoreByName under their own keys.
+  static void saveUsers();
 
   // The language entries in the order of their `numero`.
   static platform::Value& listLanguage();

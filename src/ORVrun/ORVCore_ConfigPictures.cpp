@@ -3,6 +3,7 @@
 #include "ORVrun/CoreConfigState.h"
 #include "ORVrun/CoreFlags.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/storage/Printable.h"
@@ -19,6 +20,8 @@ void loadNextImage();
 // The home list shows the new picture in the lines in view.
 void refreshHome() {
   if (CoreFlags::current().actualSceneName != "home") return;
+  if (auto home = std::dynamic_pointer_cast<ORVHome>(ORVCore::sceneHome()))
+    home->loopScrollWay(true);
 }
 
 // The head arrived: its field names it from now on, and the previous file goes unless

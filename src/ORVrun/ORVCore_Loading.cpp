@@ -152,8 +152,10 @@ void ORVCore::addLoad(const std::string& key, double divisor, const std::string&
 
 void ORVCore::defineMiddleLoad() {
   loadDesignData();
-  getDefaultValuesAndDefine(coreStep(
-      *this, [](ORVCore& c) { c.addLoad("getDefault"); }, "getDefault_end"));
+  // The same step after the merge and after the fallback.
+  const Value end = coreStep(
+      *this, [](ORVCore& c) { c.addLoad("getDefault"); }, "getDefault_end");
+  getDefaultValuesAndDefine(end, end);
 }
 
 void ORVCore::defineAndOpenScene() {

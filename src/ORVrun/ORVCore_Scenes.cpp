@@ -246,6 +246,7 @@ void ORVCore::defineValuesAfterLoad() {
     background->setY((screen()->at("stageHeight").toNumber() - background->height()) / 2);
   }
   resumeByConnection(Tools::hasInternet());
+  loadImageFromList();
   Constants::applyApplicationName(readMember(textByLanguage(), "applicationName"));
   sceneHome() = listSceneByName->at("home").as<plug::SceneInterface>();
   sceneWay() = listSceneByName->at("way").as<plug::SceneInterface>();

@@ -26,6 +26,7 @@
 #include "platform/movie/MovieDecoder.h"
 #include "platform/net/NetClasses.h"
 #include "platform/value/ClassRegistry.h"
+#include "platform/value/Function.h"
 #include "plug/ResponsiveTools.h"
 
 namespace orv {
@@ -77,6 +78,7 @@ void ORVCore::defineValuesFirst() {
 
   File()->saveBitmaps = false;
   File()->setExtensionList("Bitmap", Value(platform::makeList({"png", "jpg"})));
+  File()->globalFonctionError = Value(platform::Function::make0([] { errorBitmapLoad(); }));
   Tools::setActualOrientation("portrait");
 }
 

@@ -9,6 +9,7 @@
 #include "insert/Tools.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/PaperTools.h"
+#include "kaLIpe/Link/WebLink.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/storage/Printable.h"
 #include "platform/value/Function.h"
@@ -78,6 +79,13 @@ void ORVCore::loadAllWay(const Value& call) {
   };
   for (const Value& id : ids) fetchWay(kaLIpe::textOf(id), arrived);
   arrived(true);
+}
+
+void ORVCore::saveUsers() {
+  const auto& web = Constants::WEB();
+  if (!web) return;
+  web->SetShareVar("listUserScore", listUserScore());
+  web->SetShareVar("listUserScoreByName", listUserScoreByName());
 }
 
 }  // namespace orv

@@ -69,6 +69,9 @@ class DefaultConfigTest : public app_test::AppBoardTest {
         std::make_shared<platform::HeadlessConnectivityMonitor>(true));
     orv::Tools::create(orv::ORVRoot::traceRoot());
     orv::ORVBridge::defaultPathList()->put("server", url("/config.php?xml=config"));
+    // As the start reads it.
+    const Value ways = Constants::WEB()->GetShareVar("listWayDownloaded");
+    if (ways.isObject()) ORVCore::listWayDownloaded() = ways;
   }
   // The program stops and starts again on the same folders.
   void restartProgram() {
@@ -147,10 +150,15 @@ class DefaultConfigTest : public app_test::AppBoardTest {
     return out;
   }
   void setDownloaded(std::vector<Value> ids) {
-    Constants::WEB()->SetShareVar("listWayDownloaded", Value(platform::makeList(std::move(ids))));
+    ORVCore::listWayDownloaded() = Value(platform::makeList(std::move(ids)));
+    Constants::WEB()->SetShareVar("listWayDownloaded", ORVCore::listWayDownloaded());
   }
+  // The downloaded circuits, stored and in use.
   std::string downloaded() {
-    return platform::Json::stringify(Constants::WEB()->GetShareVar("listWayDownloaded"));
+    const std::string stored =
+        platform::Json::stringify(Constants::WEB()->GetShareVar("listWayDownloaded"));
+    EXPECT_EQ(platform::Json::stringify(ORVCore::listWayDownloaded()), stored);
+    return stored;
   }
 
   std::shared_ptr<platform::HeadlessNativeAlert> alerts =

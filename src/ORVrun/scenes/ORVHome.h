@@ -18,6 +18,9 @@ class ORVHome : public SceneSkeleton {
   void defineDesignAfterLoad() {}
   // Rebuilds the list of circuits.
   void applyList() {}
+  // Lines of the list in view show their pictures from the picture index; with force
+  // even when the list has not moved (ORVHome_Least.cpp until the home screen comes).
+  void loopScrollWay(bool force = false);
   // Deletes a downloaded circuit (its folder, its id in the stored list, its bookmarks).
   void removeWay(const platform::Value& id);
 
