@@ -73,14 +73,14 @@ void Main::construct() {
   rt.trace().write("runtime " + rt.versionText());
 
   std::weak_ptr<Main> weak = std::static_pointer_cast<Main>(shared_from_this());
-  addEventListener(platform::events::kDeactivate, Value(platform::Function::make0(
-                                                      [weak] {
+  addEventListener(platform::events::kDeactivate, Value(platform::Function::make1(
+                                                      [weak](const Value&) {
                                                         if (auto self = weak.lock())
                                                           self->deactivate();
                                                       },
                                                       "Main.deactivate")));
-  addEventListener(platform::events::kActivate, Value(platform::Function::make0(
-                                                    [weak] {
+  addEventListener(platform::events::kActivate, Value(platform::Function::make1(
+                                                    [weak](const Value&) {
                                                       if (auto self = weak.lock()) self->activate();
                                                     },
                                                     "Main.activate")));

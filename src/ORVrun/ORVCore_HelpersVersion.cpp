@@ -37,10 +37,16 @@ platform::Value converted(const platform::Value& value) {
 
 }  // namespace
 
-bool ORVCore::needsUpdate(const platform::Value& versionUpload, const platform::Value& version) {
+bool ORVCore::needsUpdate(const platform::Value& versionUploadGiven,
+                          const platform::Value& versionGiven) {
+  // Attributes of an XML object are XML values: their text counts.
+  const auto plain = [](const platform::Value& v) {
+    return kaLIpe::isXmlValue(v) ? platform::Value(kaLIpe::textOf(v)) : v;
+  };
+  const platform::Value versionUpload = plain(versionUploadGiven);
   if (versionUpload.isText() && versionUpload.asText().empty()) return false;
   const platform::Value wanted = converted(versionUpload);
-  const platform::Value own = converted(version);
+  const platform::Value own = converted(plain(versionGiven));
   if (wanted.isNumber() && own.isNumber()) return wanted.asNumber() != own.asNumber();
   if (wanted.isNothing() || own.isNothing()) return true;
   return wanted.toText() != own.toText();

@@ -1,5 +1,6 @@
 // The core's life cycle: init, the start once loading ends, pause, resume, the connection
 // handler and the tear-down; the scene getters.
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/CoreServices.h"
 #include "ORVrun/ORVBridge.h"
 #include "ORVrun/ORVCore.h"
@@ -43,7 +44,7 @@ void ORVCore::start() {
         },
         "start__endJingle");
     Sound()->PlaySound(items[0], items[1], Value(platform::makeRecord({{"fonctionEnd", end}})));
-    const Value animation = readMember(readMember(splash(), "contain"), "_Animation");
+    const Value animation = clipValueAt(readMember(splash(), "contain"), {"_Animation"});
     if (auto* clip = kaLIpe::displayOf(animation))
       if (auto* timeline = dynamic_cast<platform::MovieClip*>(clip)) timeline->play();
     return;
@@ -109,7 +110,7 @@ void ORVCore::destroy() {
   for (const ScenePtr& scene : listScene) scene->destroy();
   const Value movieRoot = sceneRoot();
   if (movieRoot.isObject()) writeMember(movieRoot, "kaLIpeScriptList", Value::null());
-  if (File()) File()->MovieUnload(readMember(sceneInit(), "_Scene"));
+  if (File()) File()->MovieUnload(clipValueAt(sceneInit(), {"_Scene"}));
 }
 
 ORVCore::ScenePtr ORVCore::actualScene() const {

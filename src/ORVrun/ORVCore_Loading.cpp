@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ORVrun/CoreCallbacks.h"
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVBridge.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVRoot.h"
@@ -33,7 +34,7 @@ namespace {
 // A text field inside a holder (its child `_Text`), or the holder itself.
 platform::TextField* textFieldOf(const Value& holder) {
   if (auto* field = dynamic_cast<platform::TextField*>(kaLIpe::displayOf(holder))) return field;
-  return dynamic_cast<platform::TextField*>(kaLIpe::displayOf(readMember(holder, "_Text")));
+  return dynamic_cast<platform::TextField*>(clipAt(holder, {"_Text"}));
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ const std::vector<ORVCore::LoadShare>& ORVCore::listLoad() {
 
 void ORVCore::load() {
   t("load: the graphics movie");
-  File()->MovieLoad("ORV/data/graphics/Scene", readMember(sceneInit(), "_Scene"),
+  File()->MovieLoad("ORV/data/graphics/Scene", clipValueAt(sceneInit(), {"_Scene"}),
                     Value(platform::makeRecord(
                         {{"fonctionEnd", coreStep(
                                              *this, [](ORVCore& c) { c.loadData(); }, "loadData")},
@@ -124,13 +125,13 @@ void ORVCore::addLoad(const std::string& key, double divisor, const std::string&
     platform::numberToText(actualLoad));
 
   const Value contain = readMember(splash(), "contain");
-  if (auto* loader =
-          dynamic_cast<platform::MovieClip*>(kaLIpe::displayOf(readMember(contain, "_Loader")))) {
+  if (auto* loader = dynamic_cast<platform::MovieClip*>(
+          kaLIpe::displayOf(clipValueAt(contain, {"_Loader"})))) {
     const int frames = std::max(1, loader->totalFrames());
     const int frame =
         std::clamp(static_cast<int>(std::lround(frames * actualLoad / 100)), 1, frames);
     loader->gotoAndStop(Value(frame));
-    if (auto* field = textFieldOf(readMember(Value(loader->shared_from_this()), "_Text")))
+    if (auto* field = textFieldOf(clipValueAt(Value(loader->shared_from_this()), {"_Text"})))
       field->setText(platform::numberToText(std::round(actualLoad)) + "%");
   }
 
@@ -159,9 +160,11 @@ void ORVCore::defineMiddleLoad() {
 }
 
 void ORVCore::defineAndOpenScene() {
-  const Value versionUpload = readMember(readMember(dataDefault(), "values"), "versionUpload");
+  // Without any configuration values (no shipped file, no answer) nothing asks for a version.
+  const Value values = readMember(dataDefault(), "values");
+  const Value versionUpload = readMember(values, "versionUpload");
   const Value version = dataValues()->at("version");
-  if (needsUpdate(versionUpload, version)) {
+  if (values.isObject() && needsUpdate(versionUpload, version)) {
     t("defineAndOpenScene: this version is not the one the configuration asks for");
     uploadAlert();
     return;

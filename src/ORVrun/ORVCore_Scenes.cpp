@@ -137,7 +137,7 @@ void ORVCore::playMusic(const std::string& label) {
 void ORVCore::changeLock(bool value) {
   if (isLocked() == value) return;
   isLocked() = value;
-  auto* hide = kaLIpe::displayOf(readMember(windows(), "_Hide"));
+  auto* hide = clipAt(windows(), {"_Hide"});
   auto* layer = kaLIpe::containerOf(windows());
   if (!hide || !layer) return;
   if (value) {

@@ -3,6 +3,7 @@
 // engine, the slide states and the stored data.
 #include <cmath>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/CoreLayers.h"
 #include "ORVrun/ORVBridge.h"
 #include "ORVrun/ORVCore.h"
@@ -45,9 +46,10 @@ void prepareRuntime() {
   platform::MovieDecoder::install(rt);
 }
 
+// A named child, as a member of the clip or by its name in the display list.
 Value child(const Value& parent, const char* name) {
   const Value found = readMember(parent, name);
-  return found.isNothing() ? Value::null() : found;
+  return found.isNothing() ? clipValueAt(parent, {name}) : found;
 }
 
 // A stored value, or the default when nothing is stored.
@@ -109,7 +111,7 @@ bool ORVCore::defineValuesBeforeLoad() {
   layer.sceneRoot = child(child(sceneInit(), "_Scene"), "Root");
   layer.scene = child(layer.sceneRoot, "_Scene");
   auto* sceneClip = kaLIpe::displayOf(layer.scene);
-  auto* reference = kaLIpe::displayOf(readMember(layer.scene, "_Screen"));
+  auto* reference = kaLIpe::displayOf(child(layer.scene, "_Screen"));
   if (!sceneClip || !reference) {
     tError("defineValuesBeforeLoad", "the graphics movie has no _Scene with a _Screen");
     platform::Runtime::current().trace().write(
@@ -181,7 +183,7 @@ bool ORVCore::defineValuesBeforeLoad() {
   prepareWindows();
   defineDesignBeforeLoad();
 
-  if (auto* hide = kaLIpe::displayOf(readMember(layer.windows, "_Hide"))) hide->setVisible(false);
+  if (auto* hide = clipAt(layer.windows, {"_Hide"})) hide->setVisible(false);
   const Value contain = readMember(layer.splash, "contain");
   for (const char* name : {"_Loader", "_Animation"})
     if (auto* clip =

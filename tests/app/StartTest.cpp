@@ -1,0 +1,203 @@
+// The start of the guide on the headless host: the core's init on the 11th frame event,
+// the services in their order, the screen metrics at their thresholds, pause and resume
+// before and after the scenes exist, a stage or movie that cannot give the metrics, and
+// the splash drawn at a phone and a tablet size.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+
+#include "Main.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVRoot.h"
+#include "insert/Constants.h"
+#include "kaLIpe/Global/AssistFactory.h"
+#include "kaLIpe/Link/PaperTools.h"
+#include "kaLIpe/Link/WebLink.h"
+#include "kaLIpe/Media/FileProcess.h"
+#include "kaLIpe/Media/SoundProcess.h"
+#include "kaLIpe/Visual/PixelTools.h"
+#include "platform/device/HeadlessNativeAlert.h"
+#include "platform/display/Stage.h"
+#include "plug/ResponsiveTools.h"
+#include "plug/SceneInterface.h"
+#include "support/GoldenPicture.h"
+#include "support/GuideTest.h"
+
+using orv::ORVCore;
+
+namespace {
+
+class StartTest : public app_test::GuideTest {};
+
+// The number in an object's default instance name: objects are numbered as they are made.
+long madeAt(const platform::DisplayObject& object) {
+  const std::string name = object.name();
+  return std::stol(name.substr(name.find_first_of("0123456789")));
+}
+
+TEST_F(StartTest, CoreStartsOnTheEleventhFrameEventWithItsServicesInOrder) {
+  start();
+  EXPECT_EQ(orv::Constants::STAGE().get(), &platform::Stage::current());
+  EXPECT_EQ(platform::Stage::current().align(), "TL");
+  EXPECT_EQ(platform::Stage::current().scaleMode(), "noScale");
+  guide().run(10);
+  EXPECT_FALSE(ORVCore::instance()) << "still counting down after 10 frame events";
+  EXPECT_TRUE(orv::Constants::CORE()) << "the core exists from the root's init";
+  guide().run(1);
+  ASSERT_TRUE(ORVCore::instance());
+  EXPECT_EQ(ORVCore::instance(), orv::Constants::CORE());
+  EXPECT_EQ(ORVCore::pathDefault(), "ORV");
+
+  const std::vector<const platform::DisplayObject*> order = {
+      ORVCore::Misc().get(), ORVCore::Assist().get(), ORVCore::Web().get(),  ORVCore::Paper().get(),
+      ORVCore::File().get(), ORVCore::Sound().get(),  ORVCore::Pixel().get()};
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    ASSERT_TRUE(order[i - 1] && order[i]);
+    EXPECT_LT(madeAt(*order[i - 1]), madeAt(*order[i])) << "service " << i;
+  }
+  EXPECT_EQ(orv::Constants::MISC(), ORVCore::Misc());
+  EXPECT_EQ(orv::Constants::WEB(), ORVCore::Web());
+  EXPECT_FALSE(ORVCore::File()->saveBitmaps);
+
+  ASSERT_TRUE(runUntilProgress(10));
+  ASSERT_TRUE(ORVCore::Responsive()) << "the design engine comes with the graphics movie";
+  EXPECT_LT(madeAt(*ORVCore::Pixel()), madeAt(*ORVCore::Responsive()));
+  EXPECT_EQ(ORVCore::Responsive()->PaperTools.as<kaLIpe::PaperTools>(), ORVCore::Paper());
+  EXPECT_TRUE(ORVCore::Responsive()->isForced);
+}
+
+TEST_F(StartTest, TheRealApplicationStartsOnItsFirstScene) {
+  start();
+  ASSERT_TRUE(runUntilStarted());
+  ORVCore& c = core();
+  EXPECT_NEAR(c.actualLoad, 100, 1e-9);
+  EXPECT_GE(c.actualLoad, 100);
+  EXPECT_EQ(c.actualSceneName(), "home");
+  EXPECT_FALSE(c.isPaused());
+  EXPECT_FALSE(c.isLocked());
+  EXPECT_FALSE(c.isOpening());
+  EXPECT_EQ(c.listScene.size(), 7u);
+  EXPECT_TRUE(ORVCore::sceneHome());
+  EXPECT_EQ(c.actualSection(), platform::Value(ORVCore::sceneHome()->section));
+  EXPECT_EQ(guide().alerts().shown().size(), 0u) << "the shipped data holds every file";
+  EXPECT_EQ(orv::Constants::HAS_BOOKMARK(), false);
+  EXPECT_EQ(platform::Stage::current().quality(), "high");
+}
+
+TEST_F(StartTest, ScreenMetricsFollowTheStageAndChooseTabletAndShortPhone) {
+  struct Case {
+    double width, height, dpi;
+    bool pad, shortPhone;
+  };
+  // 4 inches exactly is a phone, 4.01 a tablet; 1000 pixels high is not short, 999 is.
+  const std::vector<Case> cases = {
+      {528, 1000, 132, false, false},
+      {529.32, 999, 132, true, true},
+      {1536, 2048, 264, true, false},
+      {750, 1334, 326, false, false},
+  };
+  for (const Case& c : cases) {
+    auto metrics = ORVCore::screenMetrics(c.width, c.height, c.width, c.height, c.dpi, 768);
+    ASSERT_TRUE(metrics);
+    ORVCore::screen() = metrics;
+    platform::StageSettings stage;
+    stage.width = static_cast<int>(std::lround(c.width));
+    stage.height = static_cast<int>(c.height);
+    platform::Stage::install(rt(), stage);
+    EXPECT_EQ(ORVCore::isPad(), c.pad) << c.width << " px at " << c.dpi;
+    EXPECT_EQ(ORVCore::isPhoneShort(), c.shortPhone) << c.height;
+    EXPECT_DOUBLE_EQ(metrics->at("stageWidth").toNumber(), 768);
+    EXPECT_DOUBLE_EQ(metrics->at("inchesWide").toNumber(), c.width / c.dpi);
+    EXPECT_DOUBLE_EQ(metrics->at("dpWide").toNumber(), c.width * 160 / c.dpi);
+  }
+  auto doubled = ORVCore::screenMetrics(1536, 2048, 1536, 2048, 264, 768);
+  EXPECT_EQ(doubled->at("ratio").toNumber(), 2);
+  EXPECT_EQ(doubled->at("stageHeight").toNumber(), 1024);
+  EXPECT_EQ(doubled->at("heightInit").toNumber(), 2048);
+
+  for (const auto& sizes :
+       std::vector<std::array<double, 3>>{{0, 1024, 768}, {768, 0, 768}, {768, 1024, 0}})
+    EXPECT_FALSE(ORVCore::screenMetrics(sizes[0], sizes[1], sizes[0], sizes[1], 132, sizes[2]))
+        << "no division by a zero size";
+}
+
+TEST_F(StartTest, AMovieWithoutReferenceSizeStopsWithATraceInsteadOfDividingByZero) {
+  copyPackage();
+  std::string movie;
+  {
+    std::ifstream in(packageFile("ORV/data/graphics/Scene.gmovie"));
+    movie.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string reference = "<instance symbol=\"Screen\" name=\"_Screen\" alpha=\"0\"/>";
+  const auto at = movie.find(reference, movie.find("<timeline>"));
+  ASSERT_NE(at, std::string::npos);
+  movie.erase(at, reference.size());
+  writePackageFile("ORV/data/graphics/Scene.gmovie", movie);
+  start();
+  guide().run(40);
+  EXPECT_EQ(core().actualLoad, 0);
+  EXPECT_FALSE(ORVCore::screen());
+  const auto lines = traces();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "ORVCore: the graphics movie has no _Scene with a _Screen; loading stops"),
+            lines.end());
+}
+
+TEST_F(StartTest, PauseAndResumeReachTheSceneOnlyOnceTheScenesExist) {
+  start();
+  guide().run(3);
+  platform::Stage::current().deactivateApplication();
+  guide().run(1);
+  platform::Stage::current().activateApplication();
+  guide().run(1);
+  EXPECT_FALSE(ORVCore::instance()) << "before the core's init";
+  EXPECT_TRUE(orv::Constants::CORE()->isPaused()) << "no scene to pause or resume yet";
+
+  ASSERT_TRUE(runUntilStarted());
+  ORVCore& c = core();
+  EXPECT_FALSE(c.isPaused());
+  platform::Stage::current().deactivateApplication();
+  guide().run(1);
+  EXPECT_TRUE(c.isPaused());
+  ORVCore::Sound()->Volume = 40;
+  platform::Stage::current().activateApplication();
+  guide().run(1);
+  EXPECT_FALSE(c.isPaused());
+  EXPECT_EQ(ORVCore::Sound()->Volume, 100);
+}
+
+TEST_F(StartTest, PauseDuringLoadingClearsOnResumeWhileTheLockKeepsInputOff) {
+  start();
+  ASSERT_TRUE(runUntilProgress(20));
+  ORVCore& c = core();
+  c.pause();
+  EXPECT_TRUE(c.isPaused());
+  c.resume();
+  EXPECT_FALSE(c.isPaused()) << "the scenes exist once the graphics movie is in";
+  EXPECT_TRUE(c.isLocked());
+  ASSERT_TRUE(runUntilStarted());
+  EXPECT_FALSE(c.isLocked());
+}
+
+class SplashPicture : public app_test::GuideTest,
+                      public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SplashPicture, ShowsTheProgressAtFortyPercent) {
+  const auto [width, height] = GetParam();
+  start(width, height);
+  ASSERT_TRUE(runUntilProgress(40));
+  EXPECT_EQ(core().actualLoad, 40);
+  auto picture = guide().host().render();
+  const std::string name = "splash_" + std::to_string(width) + "x" + std::to_string(height);
+  std::filesystem::create_directories(GUIDE_APP_SNAPSHOTS);
+  guide().host().writeSnapshot(std::string(GUIDE_APP_SNAPSHOTS) + "/" + name + ".png");
+  testing_support::matchesGolden(*picture,
+                                 std::string(GUIDE_TEST_DATA) + "/golden/" + name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, SplashPicture,
+                         ::testing::Values(std::make_pair(375, 667), std::make_pair(768, 1024)));
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "support/GuideTest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ORVrun/ORVCore.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "platform/display/DisplayObject.h"
+
+namespace app_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = GUIDE_SOURCE_DIR;
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+GuideTest::GuideTest() {
+  fs::copy(kSource / "demo" / "board", boardDir(),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string config = readText(boardDir() / "config.xml");
+  std::string base = url("/");
+  base.pop_back();
+  replaceAll(config, "http://127.0.0.1:8080", base);
+  writeFile(boardDir() / "config.xml", config);
+  fs::create_directories(rt().settings().packageDir);
+}
+
+GuideTest::~GuideTest() {
+  guide_.reset();
+}
+
+void GuideTest::copyPackage() {
+  if (copied_) return;
+  copied_ = true;
+  fs::copy(kSource / "data" / "ORV", rt().settings().packageDir / "ORV",
+           fs::copy_options::recursive);
+}
+
+fs::path GuideTest::packageFile(const std::string& relative) {
+  return rt().settings().packageDir / relative;
+}
+
+void GuideTest::writePackageFile(const std::string& relative, const std::string& text) {
+  copyPackage();
+  writeFile(packageFile(relative), text);
+}
+
+void GuideTest::removePackageFile(const std::string& relative) {
+  copyPackage();
+  fs::remove(packageFile(relative));
+}
+
+void GuideTest::start(int width, int height) {
+  if (!copied_ && !fs::exists(rt().settings().packageDir / "ORV"))
+    fs::create_directory_symlink(kSource / "data" / "ORV", rt().settings().packageDir / "ORV");
+  orv::HeadlessGuide::Options options;
+  options.width = width;
+  options.height = height;
+  std::string base = url("/");
+  base.pop_back();
+  options.board = base;
+  guide_ = std::make_unique<orv::HeadlessGuide>(rt(), options);
+  guide_->start();
+}
+
+orv::ORVCore& GuideTest::core() {
+  return *guide_->core();
+}
+
+bool GuideTest::runUntilProgress(double progress, int maxFrames) {
+  return guide_->runUntil([&] { return guide_->core() && guide_->core()->actualLoad >= progress; },
+                          maxFrames);
+}
+
+bool GuideTest::runUntilStarted(int maxFrames) {
+  return guide_->runUntil(
+      [&] {
+        return orv::ORVCore::instance() && orv::ORVCore::isOpenAndActivated() &&
+               !kaLIpe::displayOf(orv::ORVCore::splash())->parent();
+      },
+      maxFrames);
+}
+
+}  // namespace app_test

@@ -1,0 +1,43 @@
+#pragma once
+// The real guide started on the headless host, on the loopback demo board: the board
+// server on a free port serving a copy of demo/board (its addresses pointed at that port),
+// the package folder holding the shipped data (linked, or copied when a test changes a
+// file), a fresh storage folder and the virtual clock. Tests script gestures through
+// host(), answer alerts through alerts() and take snapshots.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "HeadlessGuide.h"
+#include "platform/net/BoardFixture.h"
+
+namespace app_test {
+
+class GuideTest : public testing_support::BoardTest {
+ protected:
+  GuideTest();
+  ~GuideTest() override;
+
+  // Copies the shipped data instead of linking it, so that the test may change its files
+  // (before start()).
+  void copyPackage();
+  std::filesystem::path packageFile(const std::string& relative);
+  void writePackageFile(const std::string& relative, const std::string& text);
+  void removePackageFile(const std::string& relative);
+
+  // Starts the guide at that size (a phone by default).
+  void start(int width = 375, int height = 667);
+  orv::HeadlessGuide& guide() { return *guide_; }
+  orv::ORVCore& core();
+  // Frames until loading reaches the progress (or maxFrames); answers whether it did.
+  bool runUntilProgress(double progress, int maxFrames = 300);
+  // Frames until the splash has left and the first scene is active.
+  bool runUntilStarted(int maxFrames = 300);
+
+ private:
+  std::unique_ptr<orv::HeadlessGuide> guide_;
+  bool copied_ = false;
+};
+
+}  // namespace app_test
