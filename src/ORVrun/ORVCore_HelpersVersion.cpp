@@ -1,6 +1,7 @@
 // The forced-update alert, the language path and the class of an object.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ORVrun/ORVCore.h"
@@ -37,6 +38,31 @@ platform::Value converted(const platform::Value& value) {
 
 }  // namespace
 
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The parts of a dotted version ("1.0.2", or the number 1.5), or nothing when a part is
+// not a whole number.
+std::optional<std::vector<double>> versionParts(const platform::Value& value) {
+  const std::string text =
+      trimmed(value.isNumber() ? platform::numberToText(value.asNumber()) : kaLIpe::textOf(value));
+  if (text.empty()) return std::nullopt;
+  std::vector<double> parts;
+  for (const std::string& part : kaLIpe::utf8::split(text, ".")) {
+    if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    parts.push_back(platform::textToNumber(part));
+  }
+  return parts;
+}
+
+}  // namespace
+
 bool ORVCore::needsUpdate(const platform::Value& versionUploadGiven,
                           const platform::Value& versionGiven) {
   // Attributes of an XML object are XML values: their text counts.
@@ -44,12 +70,24 @@ bool ORVCore::needsUpdate(const platform::Value& versionUploadGiven,
     return kaLIpe::isXmlValue(v) ? platform::Value(kaLIpe::textOf(v)) : v;
   };
   const platform::Value versionUpload = plain(versionUploadGiven);
-  if (versionUpload.isText() && versionUpload.asText().empty()) return false;
-  const platform::Value wanted = converted(versionUpload);
-  const platform::Value own = converted(plain(versionGiven));
-  if (wanted.isNumber() && own.isNumber()) return wanted.asNumber() != own.asNumber();
-  if (wanted.isNothing() || own.isNothing()) return true;
-  return wanted.toText() != own.toText();
+  const platform::Value version = plain(versionGiven);
+  // "" asks for nothing; the configuration's conversion turns it into 0.
+  if (versionUpload.isText() && trimmed(versionUpload.asText()).empty()) return false;
+  if (versionUpload.isNumber() && versionUpload.asNumber() == 0) return false;
+  if (versionUpload.isNothing() || version.isNothing()) return true;
+  // Dotted versions: only an older application is asked to update.
+  const auto wanted = versionParts(versionUpload);
+  const auto own = versionParts(version);
+  if (wanted && own) {
+    const std::size_t n = std::max(wanted->size(), own->size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const double w = i < wanted->size() ? (*wanted)[i] : 0;
+      const double o = i < own->size() ? (*own)[i] : 0;
+      if (o != w) return o < w;
+    }
+    return false;
+  }
+  return converted(versionUpload).toText() != converted(version).toText();
 }
 
 void ORVCore::uploadAlert() {

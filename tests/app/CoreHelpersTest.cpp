@@ -159,16 +159,18 @@ class UpdateTest : public testing_support::RuntimeTest {
       std::make_shared<platform::HeadlessBrowser>();
 };
 
-TEST_F(UpdateTest, VersionsAreComparedAsNumbersWhenBothReadAsNumbers) {
+TEST_F(UpdateTest, OnlyAnOlderApplicationIsAskedToUpdate) {
   struct Case {
     Value wanted, own;
     bool update;
   };
   const std::vector<Case> cases = {
-      {"", "1.0.0", false},     {"1.0.0", "1.0.0", false}, {"1.0.1", "1.0.0", true},
-      {"1", "1.0", false},      {2, "2", false},           {"1.0", "1.0.0", true},
-      {Value(), "1.0.0", true}, {"1.0.0", Value(), true},  {Value::null(), Value(), true},
-      {" 3 ", 3, false},        {"v2", "v2", false},
+      {"", "1.0.0", false},      {"1.0.0", "1.0.0", false}, {"1.0.1", "1.0.0", true},
+      {"1", "1.0", false},       {2, "2", false},           {"1.0", "1.0.0", false},
+      {Value(), "1.0.0", true},  {"1.0.0", Value(), true},  {Value::null(), Value(), true},
+      {" 3 ", 3, false},         {"v2", "v2", false},       {"v3", "v2", true},
+      {"1.0.0", "1.0.1", false}, {"1.2", "1.10", false},    {"1.10", "1.9.9", true},
+      {0, "1.0.0", false},       {"2.0.0", 1.5, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ORVCore::needsUpdate(c.wanted, c.own), c.update)

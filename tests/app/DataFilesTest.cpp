@@ -115,7 +115,11 @@ TEST_P(BrokenDataFile, KeepsTheBuiltInValuesAndStartsAfterOneAlert) {
   else
     removePackageFile(std::string("ORV/data/build/") + b.file);
   start();
-  ASSERT_TRUE(runUntilStarted()) << b.what << ": the start froze at " << core().actualLoad;
+  ASSERT_TRUE(runUntilStarted()) << b.what << ": the start froze at " << core().actualLoad << " on "
+                                 << core().actualSceneName() << " under way "
+                                 << core().openingUnderWay << " language "
+                                 << ORVCore::actualLanguage() << " alerts "
+                                 << guide().alerts().shown().size();
   EXPECT_GE(core().actualLoad, 100);
   ASSERT_EQ(guide().alerts().shown().size(), 1u) << b.what;
   EXPECT_FALSE(guide().alerts().shown()[0].message.empty());

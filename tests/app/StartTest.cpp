@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVRoot.h"
+#include "ORVrun/interfaces/ORVFooter.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/AssistFactory.h"
 #include "kaLIpe/Link/PaperTools.h"
@@ -20,6 +21,7 @@
 #include "kaLIpe/Visual/PixelTools.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/Stage.h"
+#include "platform/storage/KeyValueStore.h"
 #include "plug/ResponsiveTools.h"
 #include "plug/SceneInterface.h"
 #include "support/GoldenPicture.h"
@@ -69,21 +71,36 @@ TEST_F(StartTest, CoreStartsOnTheEleventhFrameEventWithItsServicesInOrder) {
 }
 
 TEST_F(StartTest, TheRealApplicationStartsOnItsFirstScene) {
-  start();
-  ASSERT_TRUE(runUntilStarted());
-  ORVCore& c = core();
-  EXPECT_NEAR(c.actualLoad, 100, 1e-9);
-  EXPECT_GE(c.actualLoad, 100);
-  EXPECT_EQ(c.actualSceneName(), "home");
-  EXPECT_FALSE(c.isPaused());
-  EXPECT_FALSE(c.isLocked());
-  EXPECT_FALSE(c.isOpening());
-  EXPECT_EQ(c.listScene.size(), 7u);
-  EXPECT_TRUE(ORVCore::sceneHome());
-  EXPECT_EQ(c.actualSection(), platform::Value(ORVCore::sceneHome()->section));
-  EXPECT_EQ(guide().alerts().shown().size(), 0u) << "the shipped data holds every file";
-  EXPECT_EQ(orv::Constants::HAS_BOOKMARK(), false);
-  EXPECT_EQ(platform::Stage::current().quality(), "high");
+  struct Case {
+    const char* storedLanguage;  // null: nothing stored
+    const char* scene;
+    bool footerOpen;
+  };
+  // Two languages offered: without a stored one the settings screen asks for it first.
+  const std::vector<Case> cases = {{nullptr, "setting", false}, {"uk", "home", true}};
+  for (const Case& c : cases) {
+    restartWithBoard();
+    if (c.storedLanguage)
+      rt().get<platform::KeyValueStore>().write("actualLanguage",
+                                                platform::Value(c.storedLanguage));
+    start();
+    ASSERT_TRUE(runUntilStarted()) << c.scene;
+    ORVCore& core = this->core();
+    EXPECT_NEAR(core.actualLoad, 100, 1e-9);
+    EXPECT_GE(core.actualLoad, 100);
+    EXPECT_EQ(core.actualSceneName(), c.scene);
+    EXPECT_EQ(ORVCore::actualLanguage(), c.storedLanguage ? c.storedLanguage : "");
+    EXPECT_FALSE(core.isPaused());
+    EXPECT_FALSE(core.isLocked());
+    EXPECT_FALSE(core.isOpening());
+    EXPECT_EQ(core.listScene.size(), 7u);
+    EXPECT_TRUE(ORVCore::sceneHome());
+    EXPECT_EQ(core.actualSection(), platform::Value(core.actualScene()->section));
+    EXPECT_EQ(orv::ORVFooter::isOpen(), c.footerOpen);
+    EXPECT_EQ(guide().alerts().shown().size(), 0u) << "the shipped data holds every file";
+    EXPECT_EQ(orv::Constants::HAS_BOOKMARK(), false);
+    EXPECT_EQ(platform::Stage::current().quality(), "high");
+  }
 }
 
 TEST_F(StartTest, ScreenMetricsFollowTheStageAndChooseTabletAndShortPhone) {

@@ -65,6 +65,13 @@ void GuideTest::removePackageFile(const std::string& relative) {
   fs::remove(packageFile(relative));
 }
 
+void GuideTest::restartWithBoard() {
+  guide_.reset();
+  std::filesystem::remove_all(rt().settings().storageDir);
+  restart();
+  fs::create_directories(rt().settings().packageDir);
+}
+
 void GuideTest::start(int width, int height) {
   if (!copied_ && !fs::exists(rt().settings().packageDir / "ORV"))
     fs::create_directory_symlink(kSource / "data" / "ORV", rt().settings().packageDir / "ORV");

@@ -26,6 +26,8 @@ class GuideTest : public testing_support::BoardTest {
   void writePackageFile(const std::string& relative, const std::string& text);
   void removePackageFile(const std::string& relative);
 
+  // A fresh runtime on fresh folders for the next start of a table of cases.
+  void restartWithBoard();
   // Starts the guide at that size (a phone by default).
   void start(int width = 375, int height = 667);
   orv::HeadlessGuide& guide() { return *guide_; }
