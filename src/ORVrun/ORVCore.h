@@ -309,6 +309,8 @@ class ORVCore : public platform::Object {
   // `errorLoading`, or the built-in ones); with goesOn the chain counts the step and goes on
   // from what it has.
   void loadFailed(const std::string& step, bool goesOn = true);
+  // Every share added, in order: {key, progress after it} (for tests and traces).
+  std::vector<std::pair<std::string, double>> loadHistory;
   // The thresholds not run yet ("_40", "_90", "_100").
   std::vector<std::string> listLoadFunction = {"_40", "_90", "_100"};
   // Steps that failed and went on from what the core has, in order (the error alert
@@ -376,6 +378,9 @@ class ORVCore : public platform::Object {
                           const std::string& id = "", const std::string& scene = "global",
                           const Value& element = Value());
   static Value getAbsoluteByParent(const Value& child, const Value& parentRoot);
+  // The scroll's press and frame entries (forced: the bounds checked whatever moved).
+  void downScroll(const Value& target);
+  void loopScroll(const Value& target, bool force = false);
   void downCloseMenu() {}
 
   // ---- Windows and external modules (ORVCore_Windows.cpp) ----
@@ -395,8 +400,9 @@ class ORVCore : public platform::Object {
   int actualHistoricPosition = -1;
   int valueLoadDesignAtOpening = 0;
   std::string actualMusic;
-  // The slide states shared by every section and window.
+  // The slide states shared by every section and window, for a screen of that design size.
   RecordPtr statesSceneDefault;
+  void defineSlideStates(double width, double height);
 
   // ---- Loading chain (instance state) ----
   double actualLoad = 0;

@@ -100,7 +100,11 @@ void ORVCore::uploadAlert() {
 void ORVCore::goUpload(const platform::Value&) {
   const std::string store = kaLIpe::textOf(
       kaLIpe::readMember(kaLIpe::readMember(dataDefault(), "values"), "pathUploadiOS"));
-  if (const auto& web = Constants::WEB())
+  // The server gives the address: only a web page is opened.
+  const std::string scheme = kaLIpe::utf8::lower(store.substr(0, store.find(':') + 1));
+  if (scheme != "http:" && scheme != "https:")
+    tError("goUpload", "the store page is no http(s) address; nothing is opened");
+  else if (const auto& web = Constants::WEB())
     web->GetURL(store);
   else
     tError("goUpload", "no link service to open " + store);

@@ -121,6 +121,7 @@ void ORVCore::addLoad(const std::string& key, double divisor, const std::string&
   actualLoad += weight / (divisor > 0 ? divisor : 1);
   const double whole = std::ceil(actualLoad);
   if (whole - actualLoad < 1e-14) actualLoad = whole;
+  loadHistory.emplace_back(key, actualLoad);
   t("addLoad " + key + (label.empty() ? "" : " (" + label + ")") + ": " +
     platform::numberToText(actualLoad));
 

@@ -169,16 +169,7 @@ bool ORVCore::defineValuesBeforeLoad() {
 
   const double width = metrics->at("stageWidth").toNumber();
   const double height = metrics->at("stageHeight").toNumber();
-  statesSceneDefault = platform::makeRecord({
-      {"open", Value(platform::makeRecord({{"x", 0}, {"y", 0}}))},
-      {"openX", Value(platform::makeRecord({{"x", 0}}))},
-      {"openY", Value(platform::makeRecord({{"y", 0}}))},
-      {"leftClose", Value(platform::makeRecord({{"x", -width}}))},
-      {"rightClose", Value(platform::makeRecord({{"x", width}}))},
-      {"upClose", Value(platform::makeRecord({{"y", -height}}))},
-      {"downClose", Value(platform::makeRecord({{"y", height}}))},
-      {"transition", "Natural"},
-  });
+  defineSlideStates(width, height);
 
   prepareWindows();
   defineDesignBeforeLoad();
@@ -196,6 +187,19 @@ bool ORVCore::defineValuesBeforeLoad() {
   listUserScoreByName() = stored("listUserScoreByName", Value(std::make_shared<platform::List>()));
   lastUserScore() = stored("lastUserScore", "");
   return true;
+}
+
+void ORVCore::defineSlideStates(double width, double height) {
+  statesSceneDefault = platform::makeRecord({
+      {"open", Value(platform::makeRecord({{"x", 0}, {"y", 0}}))},
+      {"openX", Value(platform::makeRecord({{"x", 0}}))},
+      {"openY", Value(platform::makeRecord({{"y", 0}}))},
+      {"leftClose", Value(platform::makeRecord({{"x", -width}}))},
+      {"rightClose", Value(platform::makeRecord({{"x", width}}))},
+      {"upClose", Value(platform::makeRecord({{"y", -height}}))},
+      {"downClose", Value(platform::makeRecord({{"y", height}}))},
+      {"transition", "Natural"},
+  });
 }
 
 }  // namespace orv

@@ -217,4 +217,20 @@ TEST_F(UpdateTest, EveryPressOpensTheStoreAndBringsTheAlertBack) {
   }
 }
 
+TEST_F(UpdateTest, AStorePageThatIsNoWebAddressIsNotOpened) {
+  for (const char* address :
+       {"mailto:store@example.org", "file:///etc/passwd", "javascript:x()", ""}) {
+    configuration(Value());
+    ORVCore::dataDefault().get("values").set("pathUploadiOS", Value(address));
+    const std::size_t opened = browser->opened().size();
+    ORVCore::uploadAlert();
+    ASSERT_TRUE(alerts->press("0"));
+    loop().stepFrame();
+    EXPECT_EQ(browser->opened().size(), opened) << address;
+    EXPECT_EQ(alerts->openCount(), 1u) << "the alert comes back all the same";
+    alerts = std::make_shared<platform::HeadlessNativeAlert>();
+    rt().add<platform::NativeAlert>(alerts);
+  }
+}
+
 }  // namespace
