@@ -72,8 +72,12 @@ void ORVCore::applyButtonEffect(const Value& button, const std::string& scene, c
         sprite->setButtonMode(true);
       setPointerInput(button, true);
       kaLIpe::WeakValue weak(button);
-      const Value press(
-          platform::Function::make0([weak] { downButton(weak.value()); }, "downButton"));
+      const Value press(platform::Function::make(
+          [weak](const platform::Args&) {
+            downButton(weak.value());
+            return Value();
+          },
+          0, -1, "downButton"));
       if (Misc()) Misc()->AddEvents(button, press, "MOUSE_DOWN", "down");
       std::string entry = id;
       if (entry.empty()) {

@@ -51,18 +51,19 @@ void ORVCore::applyInputReaction(const Value& input, const std::string& textInit
   backToNormal(input);
 
   kaLIpe::WeakValue weak(input);
-  const Value clear(platform::Function::make0(
-      [weak] {
+  const Value clear(platform::Function::make(
+      [weak](const platform::Args&) {
         const Value self = weak.value();
         platform::TextField* f = fieldOf(self);
-        if (!f || f->text() != kaLIpe::textOf(readMember(self, "textInit"))) return;
+        if (!f || f->text() != kaLIpe::textOf(readMember(self, "textInit"))) return Value();
         f->setText("");
         if (readMember(self, "autoReturn").toBool()) {
           writeMember(self, "textInit", readMember(self, "textBase"));
           writeMember(self, "autoReturn", false);
         }
+        return Value();
       },
-      "inputClear"));
+      0, -1, "inputClear"));
   if (Misc()) {
     const Value fieldValue(field->shared_from_this());
     Misc()->AddEvents(fieldValue, clear, "MOUSE_DOWN", "inputDown");

@@ -214,6 +214,19 @@ TEST_P(SplashPicture, ShowsTheProgressAtFortyPercent) {
                                  std::string(GUIDE_TEST_DATA) + "/golden/" + name + ".png");
 }
 
+TEST_P(SplashPicture, TheFirstSceneOnceTheSplashHasLeft) {
+  const auto [width, height] = GetParam();
+  rt().get<platform::KeyValueStore>().write("actualLanguage", platform::Value("fr"));
+  start(width, height);
+  ASSERT_TRUE(runUntilStarted());
+  auto picture = guide().host().render();
+  const std::string name = "first_scene_" + std::to_string(width) + "x" + std::to_string(height);
+  std::filesystem::create_directories(GUIDE_APP_SNAPSHOTS);
+  guide().host().writeSnapshot(std::string(GUIDE_APP_SNAPSHOTS) + "/" + name + ".png");
+  testing_support::matchesGolden(*picture,
+                                 std::string(GUIDE_TEST_DATA) + "/golden/" + name + ".png");
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, SplashPicture,
                          ::testing::Values(std::make_pair(375, 667), std::make_pair(768, 1024)));
 
