@@ -34,15 +34,18 @@ const std::string* findPair(const Pairs& pairs, std::string_view name) {
 }
 
 std::string contentTypeFor(const fs::path& file) {
-  static const std::map<std::string, std::string> types = {{".xml", "text/xml; charset=utf-8"},
-                                                           {".txt", "text/plain; charset=utf-8"},
-                                                           {".html", "text/html; charset=utf-8"},
-                                                           {".json", "application/json"},
-                                                           {".zip", "application/zip"},
-                                                           {".png", "image/png"},
-                                                           {".jpg", "image/jpeg"},
-                                                           {".jpeg", "image/jpeg"},
-                                                           {".mp3", "audio/mpeg"}};
+  static const std::map<std::string, std::string> types = {
+      {".xml", "text/xml; charset=utf-8"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".html", "text/html; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".json", "application/json"},
+      {".zip", "application/zip"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".mp3", "audio/mpeg"}};
   auto it = types.find(lower(file.extension().string()));
   return it == types.end() ? "application/octet-stream" : it->second;
 }
@@ -177,6 +180,8 @@ struct BoardServer::Impl {
     }
     if (r.param("xml") == "config")
       r.kind = "config";
+    else if (r.param("googlemap") == "1")
+      r.kind = "map";
     else if (r.path == options.uploadPath)
       r.kind = r.hasParam("insert_score")        ? "score"
                : r.hasParam("insert_newsletter") ? "newsletter"
@@ -215,8 +220,9 @@ struct BoardServer::Impl {
     Reply reply{"OK", 200, "text/plain"};
     if (fixed) {
       reply = *fixed;
-    } else if (r.kind == "config" || r.kind == "file") {
+    } else if (r.kind == "config" || r.kind == "map" || r.kind == "file") {
       const fs::path file = r.kind == "config" ? options.boardDir / options.configFile
+                            : r.kind == "map"  ? options.boardDir / options.mapFile
                                                : boardFile(options.boardDir, r.path);
       if (file.empty() || !readFile(file, reply.body)) {
         res.status = 404;

@@ -3,6 +3,7 @@
 //
 // It serves a board folder over HTTP on 127.0.0.1 (another address only when asked):
 //   - any GET whose query has xml=config: the board's configuration file ("config.xml");
+//   - any GET whose query has googlemap=1: the board's map page ("map.html");
 //   - GET of the upload path (a setting, "/upload") with the query key insert_score or
 //     insert_newsletter: recorded, answered "OK";
 //   - GET of any other path: the file of that path in the board folder (packages,
@@ -30,6 +31,7 @@ struct BoardServerOptions {
   int port = 0;  // 0: any free port
   std::string uploadPath = "/upload";
   std::string configFile = "config.xml";
+  std::string mapFile = "map.html";
   // Empty: no log file. Otherwise one JSON object per request, appended.
   std::filesystem::path logFile;
 };
@@ -47,7 +49,7 @@ struct RecordedRequest {
   std::string method;
   std::string path;
   std::string target;  // path and raw query, as sent
-  // "config", "score", "newsletter", "upload", "post", "file"
+  // "config", "map", "score", "newsletter", "upload", "post", "file"
   std::string kind;
   Pairs params;   // decoded query (and form fields of a POST)
   Pairs headers;  // names in lower case

@@ -17,6 +17,7 @@ class BoardServerTest : public BoardTest {
  protected:
   BoardServerTest() {
     writeFile(boardDir() / "config.xml", "<default><values/></default>");
+    writeFile(boardDir() / "map.html", "<html>map</html>");
     writeFile(boardDir() / "images/banner.png", std::string("\x89PNG\r\n", 6));
     writeFile(dir() / "secret.txt", "outside");
   }
@@ -31,6 +32,7 @@ TEST_F(BoardServerTest, AnswersTheConfigurationAndServesFiles) {
   const std::vector<Case> cases = {
       {"/board/index.php?xml=config", "<default><values/></default>", "config"},
       {"/?xml=config&uniq=1767225600000", "<default><values/></default>", "config"},
+      {"/?googlemap=1&setMap=47.2|0.41|16|roadmap|1&ID=w1", "<html>map</html>", "map"},
       {"/images/banner.png?time=1767225600000", std::string("\x89PNG\r\n", 6), "file"},
       {"/images/banner.png?time=1767225600001", std::string("\x89PNG\r\n", 6), "file"},
   };

@@ -1,0 +1,257 @@
+// The demo board served by the board server: its configuration holds every text in both
+// languages and way entries whose package links, pictures and pages resolve on the server;
+// the map page answers the map query and knows the places of the circuits' steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "DemoBoard.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/net/BoardFixture.h"
+#include "platform/xml/XmlParser.h"
+
+using namespace demo_test;
+using platform::XmlNode;
+
+namespace {
+
+const std::string kShippedBoard = "http://127.0.0.1:8080";
+const std::string kSeparator = " , ";
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (auto at = text.find(kSeparator); at != std::string::npos;
+       at = text.find(kSeparator, start)) {
+    out.push_back(text.substr(start, at - start));
+    start = at + kSeparator.size();
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
+std::string cut(std::string text, const std::string& marker) {
+  const auto at = text.find(marker);
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+class DemoBoardServedTest : public testing_support::BoardTest {
+ protected:
+  DemoBoardServedTest() {
+    std::filesystem::copy(boardDir_(), boardDir(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    auto parsed = platform::XmlParser::parse(readFile(boardDir() / "config.xml"));
+    EXPECT_TRUE(parsed.ok()) << parsed.error.describe();
+    config = parsed.root;
+  }
+  static std::filesystem::path boardDir_() { return demo_test::boardDir(); }
+
+  // An address of the configuration, on the test's server.
+  std::string onServer(const std::string& address) {
+    EXPECT_EQ(address.rfind(kShippedBoard, 0), 0u) << address;
+    return url(address.substr(kShippedBoard.size()));
+  }
+  void expectServed(const std::string& address, bool picture = false) {
+    const auto got = fetch(onServer(address));
+    ASSERT_TRUE(got.ok) << address << ": " << got.error.message;
+    if (!picture) return;
+    std::string error;
+    EXPECT_TRUE(platform::PictureCodec::decode(got.reply.body, error)) << address << ": " << error;
+  }
+  XmlNode::Ptr entry(const std::string& name) {
+    for (const auto& e : config->elementChildren())
+      if (e->name() == name) return e;
+    ADD_FAILURE() << "no entry " << name;
+    return nullptr;
+  }
+
+  XmlNode::Ptr config;
+};
+
+}  // namespace
+
+TEST_F(DemoBoardServedTest, EveryTextIsThereInBothLanguages) {
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->name(), "DEFAULT");
+  const std::set<std::string> read = {"alertDownload",
+                                      "alertUpload",
+                                      "applicationName",
+                                      "bookmarkLine",
+                                      "buttonFacebookUnlog",
+                                      "buttonMail",
+                                      "buttonReset",
+                                      "changeLanguage",
+                                      "choiceScoreMode",
+                                      "choiceScoreModeFree",
+                                      "choiceScoreModeSave",
+                                      "copyright",
+                                      "credits",
+                                      "creditsInformation",
+                                      "deleteWay",
+                                      "downloadWay",
+                                      "downloadWayError",
+                                      "downloadWayWait",
+                                      "errorConnection",
+                                      "errorFacebook",
+                                      "errorWayNotLoad",
+                                      "facebookDeconnection",
+                                      "facebookDescription",
+                                      "facebookError",
+                                      "footerSearchByCode",
+                                      "footerSearchByTerm",
+                                      "footerSearchTitle",
+                                      "footerShareTitle",
+                                      "footerShareWithFacebook",
+                                      "footerShareWithMail",
+                                      "gamePlayAll",
+                                      "gamePlayNumber",
+                                      "gamePreparation",
+                                      "gameReturn",
+                                      "headerScoreButtonFree",
+                                      "headerScoreButtonSave",
+                                      "headerScorePoints",
+                                      "headerScoreTime",
+                                      "headerScoreUserAnonyme",
+                                      "homeAuto",
+                                      "logChoiceChoose",
+                                      "logChoiceNew",
+                                      "logChoiceSubmit",
+                                      "mailObject",
+                                      "markPage",
+                                      "openURL",
+                                      "openURLDefault",
+                                      "rateBox",
+                                      "removeUser",
+                                      "resetCookies",
+                                      "resetCookiesConfirm",
+                                      "scoreSaveNoUser",
+                                      "scoreSaveTime",
+                                      "scoreShowBack",
+                                      "scoreShowFacebook",
+                                      "scoreShowHighScore",
+                                      "scoreStepEnd",
+                                      "searchInput",
+                                      "searchCodeInput",
+                                      "searchWait",
+                                      "searchCodeWait",
+                                      "searchNothing",
+                                      "searchCodeNothing",
+                                      "settings",
+                                      "settingsLanguage",
+                                      "settingsReset",
+                                      "submit",
+                                      "submitCountry",
+                                      "submitError",
+                                      "submitErrorAccept",
+                                      "submitErrorMail",
+                                      "submitErrorMailConfirm",
+                                      "submitErrorMailExist",
+                                      "submitErrorMailValid",
+                                      "submitErrorName",
+                                      "submitInputMandatory",
+                                      "submitMail",
+                                      "submitMailConfirm",
+                                      "submitName",
+                                      "submitNewsletter",
+                                      "submitRules",
+                                      "submitRulesAccept",
+                                      "submitTown",
+                                      "submitValid",
+                                      "title"};
+  std::map<std::string, std::set<std::string>> keys;
+  for (const char* lang : {"textFR", "textUK"}) {
+    for (const auto& [k, v] : entry(lang)->attributes()) {
+      keys[lang].insert(std::string(k));
+      EXPECT_FALSE(v.empty()) << lang << " " << k;
+    }
+    for (const auto& k : read) EXPECT_TRUE(keys[lang].count(k)) << lang << " lacks " << k;
+  }
+  EXPECT_EQ(keys["textFR"], keys["textUK"]);
+  // The page button shows "page X of X": two capital X.
+  const std::string mark = attribute(entry("textUK"), "markPage");
+  EXPECT_EQ(std::count(mark.begin(), mark.end(), 'X'), 2);
+  for (const char* lang : {"valuesFR", "valuesUK"})
+    for (const char* page : {"advert", "url", "scoreURL"})
+      expectServed(attribute(entry(lang), page));
+  expectServed(cut(attribute(entry("values"), "facebookImage"), " -distant"), true);
+}
+
+TEST_F(DemoBoardServedTest, WayEntriesLinkToPackagesAndPicturesOnTheServer) {
+  ASSERT_TRUE(config);
+  std::set<std::string> ids, withContest, oneLanguage, staticLines;
+  for (const auto& e : config->elementChildren()) {
+    if (std::string(e->name()).find("way") == std::string::npos) continue;
+    const std::string id = attribute(e, "id");
+    SCOPED_TRACE(id);
+    ids.insert(id);
+    EXPECT_EQ(id.find('-'), std::string::npos);
+    const auto languages = split(attribute(e, "language"));
+    const auto paths = split(attribute(e, "path"));
+    ASSERT_EQ(paths.size(), languages.size());
+    EXPECT_EQ(split(attribute(e, "title")).size(), languages.size());
+    EXPECT_EQ(split(attribute(e, "facebookDescription")).size(), languages.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const auto got = fetch(onServer(paths[i]));
+      ASSERT_TRUE(got.ok) << paths[i] << ": " << got.error.message;
+      EXPECT_EQ(got.reply.body, readFile(boardDir() / "ways" / (id + "_" + languages[i] + ".zip")));
+    }
+    if (attribute(e, "mode") == "scroll") {
+      for (const char* field : {"image", "picto"}) {
+        const std::string value = attribute(e, field);
+        EXPECT_NE(value.find(" -afterLoad"), std::string::npos) << field;
+        expectServed(cut(value, " -afterLoad"), true);
+      }
+    } else {
+      staticLines.insert(id);
+    }
+    if (attribute(e, "score") == "1") withContest.insert(id);
+    if (languages.size() == 1) oneLanguage.insert(id);
+    EXPECT_FALSE(attribute(e, "date").empty());
+  }
+  EXPECT_EQ(ids, (std::set<std::string>{"remparts", "vieilleville", "rives"}));
+  EXPECT_EQ(withContest, std::set<std::string>{"vieilleville"});
+  EXPECT_EQ(oneLanguage, std::set<std::string>{"rives"});
+  EXPECT_EQ(staticLines, std::set<std::string>{"rives"});
+}
+
+// The map page answers the map query; it holds the place of every step that a circuit marks
+// on the map, and the server has every mark picture that the circuits name.
+TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
+  const auto page = fetch(url("/?googlemap=1&setMap=47.2|0.41|16|roadmap|1&ID=remparts"));
+  ASSERT_TRUE(page.ok) << page.error.message;
+  EXPECT_EQ(page.reply.body, readFile(boardDir() / "map.html"));
+  const std::string open = "<script id=\"town\" type=\"application/json\">";
+  const auto from = page.reply.body.find(open);
+  ASSERT_NE(from, std::string::npos);
+  const auto to = page.reply.body.find("</script>", from);
+  const auto town =
+      nlohmann::json::parse(page.reply.body.substr(from + open.size(), to - from - open.size()));
+
+  const std::string imageServer = attribute(entry("values"), "imageServer");
+  int marks = 0;
+  for (const auto& p : packages()) {
+    for (const auto& loc : children(p.way(), "localisation")) {
+      if (attribute(loc, "type") == "plan") continue;
+      ASSERT_TRUE(town["circuits"].contains(p.id)) << p.id;
+      expectServed(imageServer + attribute(loc, "user"), true);
+      for (const auto& container : children(loc, "step"))
+        for (const auto& mark : container->elementChildren()) {
+          const std::string position = attribute(mark, "position");
+          const auto& at = town["circuits"][p.id]["steps"][attribute(mark, "step")];
+          ASSERT_TRUE(at.is_array()) << p.id << " " << attribute(mark, "step");
+          EXPECT_NEAR(at[0].get<double>(), std::stod(position.substr(0, position.find('-'))), 1e-6);
+          EXPECT_NEAR(at[1].get<double>(), std::stod(position.substr(position.find('-') + 1)),
+                      1e-6);
+          for (const char* picture : {"image", "imageSeen", "imageActive"})
+            expectServed(imageServer + attribute(mark, picture), true);
+          ++marks;
+        }
+    }
+  }
+  EXPECT_GE(marks, 10);
+  expectServed(kShippedBoard + "/?xml=config");
+}
