@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the guide's interface pictures and the demo board's pictures from vector symbols
+"""Draws the guide's interface pictures from vector symbols
 (tools/graphics/pictures.gmovie, written here from the palette of docs/look.md) with
 render-symbol, JPEGs through cjpeg.
 
@@ -124,11 +124,6 @@ OUTPUTS = [
     ("Bookmark", "data/ORV/data/bitmap/interfaces/bookmark.png"),
     ("FlagFR", "data/ORV/data/bitmap/interfaces/flag_fr.png"),
     ("FlagUK", "data/ORV/data/bitmap/interfaces/flag_uk.png"),
-    ("WayRemparts", "demo/board/images/remparts.jpg"),
-    ("WayVieilleVille", "demo/board/images/vieilleville.jpg"),
-    ("PictoRemparts", "demo/board/images/remparts_picto.png"),
-    ("PictoVieilleVille", "demo/board/images/vieilleville_picto.png"),
-    ("Share", "demo/board/images/share.jpg"),
 ]
 
 

@@ -30,7 +30,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 GuideTest::GuideTest() {
-  fs::copy(kSource / "demo" / "board", boardDir(),
+  fs::copy(fs::path(GUIDE_DEMO_BOARD_DIR), boardDir(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   std::string config = readText(boardDir() / "config.xml");
   std::string base = url("/");
