@@ -42,7 +42,10 @@ HeadlessGuide::HeadlessGuide(platform::Runtime& runtime, const Options& options)
   prepare(options);
 }
 
-HeadlessGuide::~HeadlessGuide() = default;
+// The run ends with the core taken down, which also unloads the graphics movie.
+HeadlessGuide::~HeadlessGuide() {
+  if (auto core = Constants::CORE()) core->destroy();
+}
 
 void HeadlessGuide::prepare(const Options& options) {
   platform::Runtime& rt = runtime();

@@ -223,16 +223,17 @@ void ORVCore::freezeScene(bool value, const Value& callback) {
   }
   if (auto* layer = kaLIpe::containerOf(sections())) layer->addChild(current->section);
   current->defineOpenBeforeLoad();
-  loadDesignScene(current, coreStep(
-                               *this,
-                               [current, callback](ORVCore& c) {
-                                 current->enabled(true);
-                                 const Value capture = readMember(sections(), "capture");
-                                 if (auto* d = kaLIpe::displayOf(capture))
-                                   if (auto* p = d->parent()) p->removeChild(d);
-                                 if (!callback.isNothing() && c.Misc()) c.Misc()->Launch(callback);
-                               },
-                               "freezeScene_end"));
+  loadDesignScene(current,
+                  coreStep(
+                      *this,
+                      [weak = std::weak_ptr<plug::SceneInterface>(current), callback](ORVCore& c) {
+                        if (auto frozen = weak.lock()) frozen->enabled(true);
+                        const Value capture = readMember(sections(), "capture");
+                        if (auto* d = kaLIpe::displayOf(capture))
+                          if (auto* p = d->parent()) p->removeChild(d);
+                        if (!callback.isNothing() && c.Misc()) c.Misc()->Launch(callback);
+                      },
+                      "freezeScene_end"));
 }
 
 void ORVCore::defineValuesAfterLoad() {

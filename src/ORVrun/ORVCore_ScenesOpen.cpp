@@ -22,6 +22,9 @@ using platform::Value;
 
 namespace {
 
+// The steps of an opening are kept by tweens on the sections: they hold the scenes weakly.
+using Weak = std::weak_ptr<plug::SceneInterface>;
+
 std::string opposite(const std::string& direction) {
   if (direction == "left") return "right";
   if (direction == "right") return "left";
@@ -89,7 +92,10 @@ void ORVCore::openScene(const std::string& requested, const std::string& directi
     scene->section->setVisible(false);
     openingUnderWay = true;
     loadDesignScene(scene, coreStep(
-                               *this, [scene](ORVCore& c) { c.openScene_firstDisplay(scene); },
+                               *this,
+                               [weak = Weak(scene)](ORVCore& c) {
+                                 if (auto s = weak.lock()) c.openScene_firstDisplay(s);
+                               },
                                "openScene_firstDisplay"));
     return;
   }
@@ -106,8 +112,9 @@ void ORVCore::openScene(const std::string& requested, const std::string& directi
   openingUnderWay = true;
   loadDesignScene(scene, coreStep(
                              *this,
-                             [scene, previous, direction](ORVCore& c) {
-                               c.openScene_transition(scene, previous, direction);
+                             [weak = Weak(scene), before = Weak(previous), direction](ORVCore& c) {
+                               if (auto s = weak.lock())
+                                 c.openScene_transition(s, before.lock(), direction);
                              },
                              "openScene_transition"));
 }
@@ -130,18 +137,22 @@ void ORVCore::openScene_transition(const ScenePtr& scene, const ScenePtr& previo
   if (!scene->hasHeaderApply()) ORVHeader::openMode(scene->name());
   ORVFooter::change(footerModeOf(scene));
   scene->section->setCacheAsBitmap(true);
-  applyTransition(
-      "open", Value(scene->section),
-      coreStep(
-          *this, [scene](ORVCore& c) { c.openScene_refresh(scene); }, "openScene_refresh"),
-      1);
+  applyTransition("open", Value(scene->section),
+                  coreStep(
+                      *this,
+                      [weak = Weak(scene)](ORVCore& c) {
+                        if (auto s = weak.lock()) c.openScene_refresh(s);
+                      },
+                      "openScene_refresh"),
+                  1);
   scene->defineLoad();
   if (previous && previous->section) {
     previous->section->setCacheAsBitmap(true);
     applyTransition(
         direction + "Close", Value(previous->section),
         coreStep(
-            *this, [previous](ORVCore&) { unloadDesignScene(previous); }, "unloadDesignScene"),
+            *this, [weak = Weak(previous)](ORVCore&) { unloadDesignScene(weak.lock()); },
+            "unloadDesignScene"),
         1);
   }
   playMusic(scene->labelMusic());

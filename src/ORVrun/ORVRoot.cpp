@@ -75,8 +75,21 @@ std::shared_ptr<ORVRoot> ORVRoot::create(const Value& document) {
 void ORVRoot::init(const Value&) {
   if (initialised_) return;
   initialised_ = true;
+  core_ = ORVCore::create();
+  // The countdown holds the root weakly: the start record, which names the document
+  // object, is made when it runs.
   std::weak_ptr<ORVRoot> weak = std::static_pointer_cast<ORVRoot>(shared_from_this());
-  auto params = platform::makeRecord({
+  misc_->CountdownLaunch(Value(platform::Function::make0(
+                             [weak] {
+                               if (auto self = weak.lock()) self->core_->init(self->startRecord());
+                             },
+                             "ORVCore.init")),
+                         10);
+}
+
+Value ORVRoot::startRecord() {
+  std::weak_ptr<ORVRoot> weak = std::static_pointer_cast<ORVRoot>(shared_from_this());
+  return Value(platform::makeRecord({
       {"directLaunch", true},
       {"modulePath", ""},
       {"callback", Value(platform::Function::make0(
@@ -85,19 +98,10 @@ void ORVRoot::init(const Value&) {
                        },
                        "ORVRoot.start"))},
       {"scene", Value(scene)},
-      {"root", actualRoot},
+      {"root", actualRoot.value()},
       {"stage", Value(std::static_pointer_cast<platform::Object>(Constants::STAGE()))},
       {"master", Value(std::make_shared<platform::Record>())},
-  });
-  core_ = ORVCore::create();
-  std::weak_ptr<ORVCore> core = core_;
-  const Value record(params);
-  misc_->CountdownLaunch(Value(platform::Function::make0(
-                             [core, record] {
-                               if (auto c = core.lock()) c->init(record);
-                             },
-                             "ORVCore.init")),
-                         10);
+  }));
 }
 
 void ORVRoot::start() {

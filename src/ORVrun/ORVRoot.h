@@ -9,6 +9,7 @@
 #include <string>
 
 #include "insert/Tools.h"
+#include "kaLIpe/Global/WeakValue.h"
 #include "platform/display/MovieClip.h"
 
 namespace kaLIpe {
@@ -32,6 +33,8 @@ class ORVRoot : public platform::MovieClip {
   // The handler of the outer clip's arrival on the stage: the start record, the core, and
   // the core's init deferred by 10 frames.
   void init(const platform::Value& event = platform::Value());
+  // The start record: {directLaunch, modulePath, callback, scene, root, stage, master}.
+  platform::Value startRecord();
   // The start record's callback: the core's start.
   void start();
   void pause();
@@ -53,7 +56,8 @@ class ORVRoot : public platform::MovieClip {
   static constexpr bool hasReleaseData = false;
 
   std::shared_ptr<platform::MovieClip> scene;
-  platform::Value actualRoot = platform::Value::null();
+  // The document object, which owns the root: held weakly.
+  kaLIpe::WeakValue actualRoot;
 
   // ---- Traces (ORVRoot_Trace.cpp) ----
   static void t(const std::string& text, const std::string& label = "");
