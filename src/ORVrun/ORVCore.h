@@ -383,13 +383,65 @@ class ORVCore : public platform::Object {
   void loopScroll(const Value& target, bool force = false);
   void downCloseMenu() {}
 
-  // ---- Windows and external modules (ORVCore_Windows.cpp) ----
-  // The open window record, or null; the external module the core recorded, or null.
+  // ---- Windows and external modules (ORVCore_Windows*.cpp, ORVCore_External.cpp) ----
+  // A window is a clip of the graphics movie carrying its record as members: States,
+  // isOpen, group, functionOpen, functionClose, hideScene, alert, params (noTransition,
+  // autoHeader, noFooter), param (of the current opening: hasFooter, audioEnd, isForced),
+  // audio, valueLoadDesignAtOpening, eventClose, eventAudio.
+  // The open window, or null; the external module the core drives, or null (forgotten
+  // when its page takes it off the display, closes it through closeExternal or opens
+  // another).
   Value actualWindow = Value::null();
   Value actualExternal = Value::null();
+  static Value& windowDefault();
+  static Value& windowPicture();
+  static Value& windowLogProfil();
+  static Value& windowLogSub();
+  static Value& windowScore();
   // The five window records from the graphics movie's window clips.
   void prepareWindows();
+  // Takes the clip of that name out of the movie's root and makes it a window; null
+  // (traced) when the movie has no such clip.
+  Value newWindow(const std::string& name, const std::string& group = "sounds",
+                  const Value& functionOpen = Value(), const Value& functionClose = Value(),
+                  bool hideScene = false, const std::string& scene = "global",
+                  const Value& buttonElement = Value(), const Value& alert = Value(),
+                  const Value& params = Value());
+  // Opens (state true) or closes the window; asking for the state it has does nothing.
+  // Text "same" keeps the window's text, "" hides it; "null" and "undefined" count as "".
+  void openWindow(const Value& window, bool state = true, const std::string& text = "same",
+                  const std::string& audio = "", const std::string& image = "",
+                  const Value& functionOpen = Value(), const Value& functionClose = Value(),
+                  const Value& options = Value());
+  // Closes the open window without asking (a window with an alert asks first otherwise).
+  void closeWindow(const Value& answer = Value());
+  // Makes the module from its class (a class or its name) with no argument, records it and
+  // runs its init(container, size, callback, path); the size defaults to the screen's,
+  // the callback record to an empty one, and a path other than "" gets "/". Null (traced)
+  // when the class makes nothing.
+  Value openExternal(const Value& moduleClass, const Value& container, const Value& size = Value(),
+                     const Value& callback = Value(), const std::string& path = "");
+  // Closes and forgets the recorded module; false when there is none.
+  bool closeExternal();
+  static void openMenu(const Value& = Value()) {}
+  void downMenuVolume(const Value& = Value()) {}
+  void upMenuVolume() {}
+  void downMenuMusic(const Value& = Value()) {}
+  void downMenuHome(const Value& = Value()) {}
+  void loopMenu() {}
+  // The level of every sound; the volume of the sound group "musics".
+  static void eventSetVolume(double level = 100);
+  static void eventSetVolumeMusic(double level = 100);
+  void eventGoHome();
 
+ private:
+  // The steps of an opening and a closing (ORVCore_Windows.cpp).
+  void showWindow(const Value& window);
+  // `replaced`: another window takes its place, so scene changes stay refused.
+  void closeWindowNow(const Value& window, const Value& param, bool replaced);
+  void hideWindow(const Value& window);
+
+ public:
   // ---- Scene table (the scene manager) ----
   // Name to scene object, in the table's order (home, way, bookmark, credits, search,
   // setting, step).

@@ -71,6 +71,14 @@ void ORVFooter::change(const std::string& mode) {
   }
 }
 
-void ORVFooter::applyStateOnButton(const std::string&, bool) {}
+void ORVFooter::applyStateOnButton(const std::string& name, bool active) {
+  const Value button = listButtonByName()->at("_" + name);
+  auto alpha = [&](const char* part, double value) {
+    if (auto* d = kaLIpe::displayOf(kaLIpe::readMember(button, part))) d->setAlpha(value);
+  };
+  alpha("_Up", active ? 0 : 1);
+  alpha("_Down", active ? 0 : 1);
+  alpha("_Select", active ? 1 : 0);
+}
 
 }  // namespace orv

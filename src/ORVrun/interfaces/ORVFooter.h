@@ -25,6 +25,11 @@ class ORVFooter {
   static void defineValues() {}
   static void defineEvent() {}
   static void applyStateOnButton(const std::string& name, bool active = true);
+  // Opens the choice list above the button with one line per item {text, picto, call};
+  // closes it when open (ORVFooter_Least.cpp until the bar comes).
+  static void openCombo(const std::string& id = "", const std::string& title = "close",
+                        const platform::Value& button = platform::Value(),
+                        const platform::Value& list = platform::Value());
 };
 
 }  // namespace orv

@@ -57,6 +57,10 @@ void ORVHeader::setHide(bool value) {
   state().hide = value;
 }
 
+bool ORVHeader::isHiding() {
+  return state().hide;
+}
+
 void ORVHeader::displayZoom(bool value) {
   show(clipValueAt(intern(), {"_Header", "_Info", "_Zoom"}), value);
 }

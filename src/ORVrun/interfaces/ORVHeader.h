@@ -24,6 +24,8 @@ class ORVHeader {
   static void openMode(const std::string& scene = "home", bool transition = true,
                        const platform::Value& param = platform::Value(), bool titleOnly = false);
   static void setHide(bool state = true);
+  // The header hides itself (setHide).
+  static bool isHiding();
   static void displayZoom(bool state = true);
   static void displayScoreGame(bool state = true);
   static void defineEvent() {}

@@ -11,6 +11,10 @@ class ORVSearch : public SceneSkeleton {
  public:
   std::string name() const override { return "search"; }
   std::string classSection() const override { return "SectionSearch"; }
+  // The next search is by step code (true) or by words; the screen rebuilt for it
+  // (ORVSearch_Least.cpp until the screen comes).
+  static bool& isCode();
+  static void refresh();
 
  protected:
   std::string traceLabel() const override { return "> SEARCH"; }

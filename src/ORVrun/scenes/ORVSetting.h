@@ -13,6 +13,8 @@ class ORVSetting : public SceneSkeleton {
   std::string classSection() const override { return "SectionSetting"; }
   // The language choice shown first when no language is stored.
   void applyLanguages() {}
+  // The screen shows its full form (set by the footer's settings button).
+  static bool& isUserOpen();
 
  protected:
   std::string traceLabel() const override { return "> SETTING"; }

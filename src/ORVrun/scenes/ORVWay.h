@@ -18,6 +18,25 @@ class ORVWay : public SceneSkeleton {
   // The reset list's callback of the stored profiles: forgets every profile.
   static void cleanAllUser();
 
+  // ---- Used by the core and the footer actions (ORVWay_Actions.cpp; the map, plan and
+  //      contest operations stand in until the screen comes, ORVWay_Least.cpp) ----
+  // The way description of actualWay ("build/way.xml"), or null.
+  platform::Value dataWay = platform::Value::null();
+  // The position of the step list, restored at each opening (0: the top).
+  static double& actualScrollPosition();
+  // Contest mode is on (stored isScoreSave) and the circuit shown has `score` 1.
+  static bool isScoreAndLog();
+  // The first entry of the circuit's way description, other than "data", "localisation"
+  // and "texts", whose id attribute is id; an empty record when there is none.
+  static platform::Value getStepById(const platform::Value& id);
+  // The contest's high-score page, or the connection alert offline.
+  static void downScoreEndOpen(const platform::Value& event = platform::Value());
+  // The close function of the profile window.
+  static void cleanScoreLog();
+  void openWorldMap();
+  void openPlan(int numeroMap = -1);
+  void centerWorldMap();
+
  protected:
   std::string traceLabel() const override { return "> WAY"; }
 };
