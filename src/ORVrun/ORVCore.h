@@ -32,6 +32,9 @@ class PixelTools;
 class SoundProcess;
 class WebLink;
 }  // namespace kaLIpe
+namespace platform {
+class WebView;
+}  // namespace platform
 namespace plug {
 class ResponsiveTools;
 class SceneInterface;
@@ -433,6 +436,50 @@ class ORVCore : public platform::Object {
   static void eventSetVolume(double level = 100);
   static void eventSetVolumeMusic(double level = 100);
   void eventGoHome();
+
+  // ---- The web view and the map-page protocol (ORVCore_Webview*.cpp) ----
+  // One native web view at a time. Positions and sizes are in design units.
+  struct WebviewRecord {
+    std::shared_ptr<platform::WebView> target;  // the view shown, or null
+    std::string link;
+    bool googleMap = false;  // the map page is shown
+    bool video = false;      // the video page is shown
+    bool listener = false;   // the page's navigations are intercepted
+    Value callbackClose;
+    // Where the page that may call back came from ("scheme://host:port"); calls from a
+    // view that shows anything else are refused.
+    std::string origin;
+    Value interception;
+  };
+  static WebviewRecord& webview();
+  // With a link: shows the web view over the rectangle (width, height -1: the screen's)
+  // and loads it, closing a shown one first with `force`; with "": closes it.
+  static void openWebview(const std::string& link = "", double width = -1, double height = -1,
+                          double x = 0, double y = -1, bool listener = true, bool force = true,
+                          const Value& callbackClose = Value(), bool buttonClose = false);
+  // The link with the values as an encoded query.
+  static void openWebviewWithValues(const std::string& link, const Value& values, double width = -1,
+                                    double height = -1, double x = 0, double y = -1,
+                                    bool listener = true, bool force = true,
+                                    const Value& callbackClose = Value());
+  // Runs the page's script function `call` with each argument as a text; nothing when no
+  // view is shown or the name is not a dotted path of names.
+  static void sendWebview(const std::string& call, const std::vector<Value>& arguments = {});
+  // The map page centred at lat, lng, with the calls [name, argument...] in its address.
+  static void openWebGoogleMap(double lat, double lng, double zoom, const std::string& mode,
+                               const Value& methods, double width = -1, double height = -1,
+                               double x = 0, double y = -1, const Value& callbackClose = Value());
+  static void openWebVideo(const std::string& id, double width = -1, double height = -1,
+                           double x = 0, double y = -1);
+  // The interception of the page's navigations: every one is cancelled; a "json:" one
+  // from the page of ours runs the call of that name, when it is one of the page's calls.
+  static void callWebview(const Value& event);
+  static void callWebview_close(const Value& call);
+  static void callWebview_downMark(const Value& call);
+  // "scheme://host:port" of an address, in lower case; "" for one without "://".
+  static std::string pageOrigin(const std::string& address);
+  // A position "latitude-longitude" (either may be negative); false when it reads as none.
+  static bool readPosition(const std::string& text, double& lat, double& lng);
 
  private:
   // The steps of an opening and a closing (ORVCore_Windows.cpp).

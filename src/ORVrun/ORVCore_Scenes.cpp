@@ -4,6 +4,7 @@
 #include "ORVrun/CoreCallbacks.h"
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ORVCredits.h"
 #include "ORVrun/scenes/ORVHome.h"
@@ -23,6 +24,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
+#include "platform/value/Function.h"
 #include "plug/ResponsiveTools.h"
 
 namespace orv {
@@ -246,6 +248,24 @@ void ORVCore::defineValuesAfterLoad() {
     background->setX((screen()->at("stageWidth").toNumber() - background->width()) / 2);
     background->setY((screen()->at("stageHeight").toNumber() - background->height()) / 2);
   }
+  // The open functions of the contest windows are the step screen's.
+  if (auto step = std::dynamic_pointer_cast<ORVStep>(
+          listSceneByName->at("step").as<plug::SceneInterface>())) {
+    std::weak_ptr<ORVStep> weak = step;
+    auto opener = [weak](void (ORVStep::*open)(), const char* name) {
+      return Value(platform::Function::make(
+          [weak, open](const platform::Args&) {
+            if (auto s = weak.lock()) ((*s).*open)();
+            return Value();
+          },
+          0, -1, name));
+    };
+    writeMember(windowLogProfil(), "functionOpen",
+                opener(&ORVStep::defineLogProfil, "defineLogProfil"));
+    writeMember(windowLogSub(), "functionOpen", opener(&ORVStep::defineLogSub, "defineLogSub"));
+    writeMember(windowScore(), "functionOpen", opener(&ORVStep::defineScore, "defineScore"));
+  }
+  ORVInterfaces::defineGlobal();
   resumeByConnection(Tools::hasInternet());
   loadImageFromList();
   Constants::applyApplicationName(readMember(textByLanguage(), "applicationName"));

@@ -7,6 +7,7 @@
 #include "ORVrun/CoreLayers.h"
 #include "ORVrun/ORVBridge.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "QZZ/QUIZMain.h"
@@ -148,13 +149,8 @@ bool ORVCore::defineValuesBeforeLoad() {
   layer.windows = child(layer.layers, "_Windows");
   layer.interfaces = child(layer.scene, "_Interfaces");
   layer.splash = child(layer.scene, "_Splash");
-  ORVHeader::parent() = layer.interfaces;
-  ORVHeader::header() = child(layer.interfaces, "_Header");
-  ORVHeader::home() = child(ORVHeader::header(), "_Home");
-  ORVHeader::intern() = child(ORVHeader::header(), "_Intern");
-  ORVHeader::webview() = child(layer.interfaces, "_Webview");
-  ORVFooter::parent() = child(layer.interfaces, "_Footer");
-  ORVFooter::footer() = child(ORVFooter::parent(), "_Footer");
+  ORVInterfaces::setHeader(child(layer.interfaces, "_Header"));
+  ORVInterfaces::setFooter(child(layer.interfaces, "_Footer"));
 
   pathDefault() = getPath(readMember(dataParams(), "modulePath").toText(), pathDefault());
 

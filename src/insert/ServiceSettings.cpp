@@ -21,7 +21,6 @@ int ServiceSettings::apply(const platform::Value& record) {
       {"CREDITS_COPYRIGHT_URL", &ServiceSettings::CREDITS_COPYRIGHT_URL},
       {"CONTACT_MAIL", &ServiceSettings::CONTACT_MAIL},
       {"CONNECTIVITY_PROBE_URL", &ServiceSettings::CONNECTIVITY_PROBE_URL},
-      {"SOCIAL_MAIL_DOMAIN", &ServiceSettings::SOCIAL_MAIL_DOMAIN},
       {"SOCIAL_PICTURE_URL", &ServiceSettings::SOCIAL_PICTURE_URL},
       {"BOARD_SERVER", &ServiceSettings::BOARD_SERVER},
       {"SCORE_UPLOAD_URL", &ServiceSettings::SCORE_UPLOAD_URL},

@@ -26,8 +26,7 @@ struct ServiceSettings {
   std::string CONTACT_MAIL = "contact@orvalis-guide.fr";
   // A public address that answers whenever the device is online.
   std::string CONNECTIVITY_PROBE_URL = "http://www.google.com";
-  // The social network's own mail domain and public picture address.
-  std::string SOCIAL_MAIL_DOMAIN = "facebook.com";
+  // The social network's public picture address.
   std::string SOCIAL_PICTURE_URL = "https://graph.facebook.com/";
   // The board's server (scheme, host and port) in place of the one data.xml names; "" keeps
   // data.xml's.

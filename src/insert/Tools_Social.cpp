@@ -81,9 +81,9 @@ void fillUser(const platform::SocialProfile& profile) {
   };
   user.put("id", profile.id);
   user.put("name", profile.name);
-  user.put("mail", !profile.email.empty() ? profile.email
-                                          : kaLIpe::utf8::replaceAll(profile.name, " ", "_") + "@" +
-                                                settings.SOCIAL_MAIL_DOMAIN);
+  // Without the network's address there is none: an address made up from the name could
+  // be someone else's, and it would reach the score server.
+  user.put("mail", profile.email);
   user.put("gender", profile.gender);
   user.put("location", profile.locationName);
   user.put("bio", profile.bio);

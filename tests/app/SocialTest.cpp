@@ -23,8 +23,8 @@ class SocialTest : public app_test::AppBoardTest {
   SocialTest() {
     rt().add<platform::ConnectivityMonitor>(monitor);
     rt().add<platform::SocialNetwork>(social);
-    orv::ServiceSettings::current().apply(platform::Value(platform::makeRecord(
-        {{"SOCIAL_MAIL_DOMAIN", "social.example.org"}, {"SOCIAL_PICTURE_URL", url("/")}})));
+    orv::ServiceSettings::current().apply(
+        platform::Value(platform::makeRecord({{"SOCIAL_PICTURE_URL", url("/")}})));
     Tools::create(orv::ORVRoot::traceRoot());
     loop().stepFrame();
   }
@@ -114,7 +114,7 @@ TEST_F(SocialTest, ProfileFillsTheUserRecord) {
   };
   const std::vector<Case> cases = {
       {"complete", "camille@example.org", "Lyon, France", "camille@example.org", "Lyon, France"},
-      {"no e-mail, no location", "", "", "Camille_Martin_Roux@social.example.org", ""},
+      {"no e-mail, no location: no address made up", "", "", "", ""},
   };
   connectAndLogIn();
   for (const Case& c : cases) {

@@ -21,6 +21,9 @@ class ORVHome : public SceneSkeleton {
   // Lines of the list in view show their pictures from the picture index; with force
   // even when the list has not moved (ORVHome_Least.cpp until the home screen comes).
   void loopScrollWay(bool force = false);
+  // After the page shown over home has closed itself (ORVHome_Least.cpp until the screen
+  // comes).
+  void closeWebview() override;
   // Deletes a downloaded circuit (its folder, its id in the stored list, its bookmarks).
   void removeWay(const platform::Value& id);
 
