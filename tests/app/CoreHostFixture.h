@@ -56,6 +56,11 @@ class CoreHostTest : public testing_support::RuntimeTest {
     rt().add<platform::ConnectivityMonitor>(monitor);
     core = orv::ORVCore::create();
     orv::CoreServices::current().instance = core;
+    // The program's main object, on which the services are made.
+    auto main = clip("Main");
+    main->setIsRoot(true);
+    platform::Stage::current().addChild(main);
+    orv::ORVCore::dataParams() = Value(platform::makeRecord({{"root", Value(main)}}));
     orv::ORVCore::defineValuesFirst();
     orv::Tools::create(orv::ORVRoot::traceRoot());
     loop().pumpUntil([] { return orv::Tools::hasInternet(); }, 2000);
@@ -114,8 +119,8 @@ class CoreHostTest : public testing_support::RuntimeTest {
     core->listScene.push_back(scene);
   }
 
-  // The header (home face 80 high; inner face scaled 2 with its information bar 40, the
-  // contest bar's mode buttons 30 and its information row at 20 with a time field 25),
+  // The header (home face 80 high; inner face scaled 2 with its information bar 45, the
+  // contest bar's mode buttons 30 and its information row at 22 with a time field 25),
   // the web view's strip with its close bar (back 30, scaled 2), and the footer (back 50,
   // scaled 1.5) with the buttons the actions restyle.
   void buildBars() {
@@ -126,13 +131,13 @@ class CoreHostTest : public testing_support::RuntimeTest {
     inner = clip("DesignHeaderIntern");
     inner->setScaleX(2);
     inner->setScaleY(2);
-    intern->addChild(inner);
+    clip("_Header", intern)->addChild(inner);
     Value(intern).set("header", Value(inner));
-    block("_Back", 40, clip("_Info", inner));
+    block("_Back", 45, clip("_Info", inner));
     auto game = clip("_Game", inner);
     block("_Back", 30, clip("_Up", clip("_ButtonFree", clip("_Mode", game))));
     auto row = clip("_Info", game);
-    row->setY(20);
+    row->setY(22);
     block("_Back", 25, clip("_Time", row));
     clip("_Numero", inner);
     auto strip = clip("_Webview", interfaces);

@@ -66,6 +66,10 @@ class CoreWindowTest : public testing_support::RuntimeTest {
     settings.height = fullHeight;
     platform::Stage::install(rt(), settings);
     core = ORVCore::create();
+    auto main = clipNamed("Main");
+    main->setIsRoot(true);
+    platform::Stage::current().addChild(main);
+    ORVCore::dataParams() = Value(platform::makeRecord({{"root", Value(main)}}));
     ORVCore::defineValuesFirst();
     copySounds();
 
