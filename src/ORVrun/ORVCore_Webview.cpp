@@ -1,5 +1,6 @@
 // The single web view: opened over a rectangle of the screen, values passed in its
 // address, script calls into the page, and the openers of the map and video pages.
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "insert/Tools.h"
@@ -35,7 +36,7 @@ void attachCloseBar(bool attach) {
     if (auto* parent = bar->parent()) parent->removeChild(bar);
     return;
   }
-  Value holder = readMember(ORVHeader::webview(), "_Header");
+  Value holder = clipValueAt(ORVHeader::webview(), {"_Header"});
   if (holder.isNothing()) holder = ORVHeader::webview();
   if (auto* strip = kaLIpe::containerOf(holder); strip && bar->parent() != strip)
     strip->addChild(std::static_pointer_cast<platform::DisplayObject>(bar->shared_from_this()));
@@ -102,7 +103,7 @@ void ORVCore::openWebview(const std::string& link, double width, double height, 
   if (buttonClose) {
     attachCloseBar(true);
     const auto* bar = kaLIpe::displayOf(closeBar());
-    const auto* back = kaLIpe::displayOf(readMember(closeBar(), "_Back"));
+    const auto* back = kaLIpe::displayOf(clipValueAt(closeBar(), {"_Back"}));
     if (bar && back) {
       const double shift = back->height() * bar->scaleY() * r;
       rect.y += shift;

@@ -1,6 +1,7 @@
 // Windows: clips of the graphics movie that slide down over the current scene, with an
 // optional text, picture and commentary, and block scene changes while they are open.
 #include "ORVrun/CoreCallbacks.h"
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
@@ -116,8 +117,6 @@ Value ORVCore::newWindow(const std::string& name, const std::string& group,
                          const Value& functionOpen, const Value& functionClose, bool hideScene,
                          const std::string& scene, const Value& buttonElement, const Value& alert,
                          const Value& params) {
-  (void)scene;
-  (void)buttonElement;
   auto* root = kaLIpe::containerOf(sceneRoot());
   auto clip = root ? root->getChildByName(name) : nullptr;
   if (!clip) {
@@ -139,7 +138,7 @@ Value ORVCore::newWindow(const std::string& name, const std::string& group,
   writeMember(window, "valueLoadDesignAtOpening", 0);
   if (const auto& metrics = screen()) {
     const double screenWidth = metrics->at("stageWidth").toNumber();
-    const auto* reference = kaLIpe::displayOf(readMember(window, "_Screen"));
+    const auto* reference = kaLIpe::displayOf(clipValueAt(window, {"_Screen"}));
     clip->setX((screenWidth - (reference ? reference->width() : 0)) / 2);
   }
   std::weak_ptr<platform::DisplayObject> weak = clip;
@@ -162,11 +161,19 @@ Value ORVCore::newWindow(const std::string& name, const std::string& group,
       "eventAudio");
   writeMember(window, "eventClose", eventClose);
   writeMember(window, "eventAudio", eventAudio);
-  if (Misc()) {
-    const Value close = readMember(window, "_ButtonClose");
-    if (!close.isNothing()) Misc()->AddEvents(close, eventClose, "MOUSE_UP", "eventClose");
-    const Value audio = readMember(window, "_ButtonAudio");
-    if (!audio.isNothing()) Misc()->AddEvents(audio, eventAudio, "MOUSE_UP", "eventAudio");
+  // The close button reacts only while its window is open.
+  const Value close = clipValueAt(window, {"_ButtonClose"});
+  if (!close.isNothing()) {
+    if (Misc()) Misc()->AddEvents(close, eventClose, "MOUSE_UP", "eventClose");
+    applyButtonEffect(close, scene,
+                      buttonElement.isObject()
+                          ? buttonElement
+                          : Value(platform::makeRecord({{"target", window}, {"state", "isOpen"}})));
+  }
+  const Value audio = clipValueAt(window, {"_ButtonAudio"});
+  if (!audio.isNothing()) {
+    if (Misc()) Misc()->AddEvents(audio, eventAudio, "MOUSE_UP", "eventAudio");
+    applyButtonEffect(audio);
   }
   return window;
 }
@@ -221,21 +228,21 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
   writeMember(window, "audio", sound);
   if (!functionOpen.isNothing()) writeMember(window, "functionOpen", functionOpen);
   if (!functionClose.isNothing()) writeMember(window, "functionClose", functionClose);
-  show(readMember(window, "_ButtonAudio"), !sound.empty());
+  show(clipValueAt(window, {"_ButtonAudio"}), !sound.empty());
 
   const std::string shown = given(text);
-  const Value block = readMember(window, "_Text");
+  const Value block = clipValueAt(window, {"_Text"});
   if (shown.empty()) {
     show(block, false);
   } else {
     show(block, true);
     if (shown != "same")
       if (auto* field =
-              dynamic_cast<platform::TextField*>(kaLIpe::displayOf(readMember(block, "_Text"))))
+              dynamic_cast<platform::TextField*>(kaLIpe::displayOf(clipValueAt(block, {"_Text"}))))
         field->setText(shown);
   }
 
-  const Value holder = readMember(window, "_Image");
+  const Value holder = clipValueAt(window, {"_Image"});
   const std::string picture = given(image);
   if (!holder.isNothing() && !picture.empty() && File()) {
     oneMore();
@@ -281,7 +288,7 @@ void ORVCore::showWindow(const Value& window) {
                                                           "openWindow_audioEnd")}}));
     Sound()->PlaySound(readMember(window, "group"), sound, playOptions);
   }
-  show(readMember(windows(), "_Hide"), true);
+  show(clipValueAt(windows(), {"_Hide"}), true);
   if (flag(params, "autoHeader")) ORVHeader::setHide(true);
   if (flag(params, "noFooter") && !keepFooter) ORVFooter::open(false);
 }
@@ -328,12 +335,12 @@ void ORVCore::hideWindow(const Value& window) {
   if (auto* clip = kaLIpe::displayOf(window))
     if (auto* parent = clip->parent()) parent->removeChild(clip);
   if (const auto& engine = Responsive()) engine->totalApplyDesign(window, false);
-  const Value holder = readMember(window, "_Image");
+  const Value holder = clipValueAt(window, {"_Image"});
   if (!holder.isNothing() && Misc()) Misc()->CleanElement(holder);
   if (!kaLIpe::textOf(readMember(window, "audio")).empty() && Sound())
     Sound()->StopSound({readMember(window, "group")});
   if (auto* layer = kaLIpe::containerOf(windows())) {
-    const Value overlay = readMember(windows(), "_Hide");
+    const Value overlay = clipValueAt(windows(), {"_Hide"});
     const bool onlyOverlay =
         layer->numChildren() == 0 || (layer->numChildren() == 1 && !overlay.isNothing() &&
                                       layer->getChildAt(0).get() == kaLIpe::displayOf(overlay));

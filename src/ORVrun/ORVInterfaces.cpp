@@ -31,9 +31,10 @@ InterfacesState& state() {
   return platform::Runtime::current().get<InterfacesState>();
 }
 
+// A named child (a member of the clip, or else its display child of that name), or null.
 Value child(const Value& parent, const char* name) {
   const Value found = readMember(parent, name);
-  return found.isNothing() ? Value::null() : found;
+  return found.isNothing() ? clipValueAt(parent, {name}) : found;
 }
 // A child's height in its parent's units, 0 when absent.
 double heightOf(platform::DisplayObject* d) {

@@ -1,5 +1,6 @@
 // The map actions of the footer: the circuit's world map or plan, recentring, the user's
 // mark and the toggle between the step marks and the personal positions.
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
@@ -87,8 +88,8 @@ void ORVInterfaces::mapUser(const Value&) {
 void ORVInterfaces::mapPositionsAll(const Value&) {
   const bool shown = isMapPositionShow() = !isMapPositionShow();
   const Value button = ORVFooter::listButtonByName()->at("_map_positions");
-  if (auto* select = kaLIpe::displayOf(readMember(button, "_Select"))) select->setVisible(shown);
-  if (auto* up = kaLIpe::displayOf(readMember(button, "_Up"))) up->setVisible(!shown);
+  if (auto* select = kaLIpe::displayOf(clipValueAt(button, {"_Select"}))) select->setVisible(shown);
+  if (auto* up = kaLIpe::displayOf(clipValueAt(button, {"_Up"}))) up->setVisible(!shown);
 
   const Value plan = localisation();
   const std::string images = imageServer();

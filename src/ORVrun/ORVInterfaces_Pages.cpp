@@ -1,5 +1,6 @@
 // The footer actions that move between screens and pages, the bookmark toggle, and the
 // opening of a page of a step of a circuit from anywhere.
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
@@ -53,7 +54,7 @@ Value function0(std::function<void()> fn) {
       0, -1));
 }
 void setAlpha(const Value& button, const char* part, double alpha) {
-  if (auto* d = kaLIpe::displayOf(readMember(button, part))) d->setAlpha(alpha);
+  if (auto* d = clipAt(button, {part})) d->setAlpha(alpha);
 }
 
 // The way entry of the configuration with that id, or nothing.

@@ -50,8 +50,13 @@ std::shared_ptr<MovieClip> windowClip(const std::string& name) {
   field->setText("authored");
   block->addChild(field);
   window->addChild(block);
-  for (const char* part : {"_Image", "_ButtonClose", "_ButtonAudio"})
-    window->addChild(clipNamed(part));
+  window->addChild(clipNamed("_Image"));
+  for (const char* name : {"_ButtonClose", "_ButtonAudio"}) {
+    auto button = clipNamed(name);
+    button->addChild(clipNamed("_Up"));
+    button->addChild(clipNamed("_Down"));
+    window->addChild(button);
+  }
   return window;
 }
 
@@ -161,6 +166,9 @@ TEST_F(CoreWindowTest, WindowsArePreparedFromTheMovie) {
     EXPECT_EQ(kaLIpe::displayOf(w)->x(), 84) << "centred";
     EXPECT_FALSE(w.get("isOpen").toBool());
     EXPECT_EQ(w.get("group").toText(), "sounds");
+    // Its buttons look pressed and released.
+    EXPECT_FALSE(w.get("_ButtonClose").get("idButtonEffect").isEmpty());
+    EXPECT_FALSE(w.get("_ButtonAudio").get("idButtonEffect").isEmpty());
   }
   const Value picture = ORVCore::windowPicture();
   EXPECT_TRUE(picture.get("hideScene").toBool());

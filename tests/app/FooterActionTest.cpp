@@ -212,6 +212,21 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     EXPECT_TRUE(lines.empty()) << c.name << ": " << all;
     settle();  // a scene's slide ends
   }
+  // The lines of the search choice.
+  core->actualSceneName() = "home";
+  orv::ORVFooter::openCombo();
+  ORVInterfaces::openSearch();
+  choose(1);
+  EXPECT_TRUE(orv::ORVSearch::isCode());
+  EXPECT_EQ(core->actualSceneName(), "search");
+  settle();
+  orv::ORVFooter::openCombo();
+  ORVInterfaces::openSearch();
+  least();
+  choose(0);
+  EXPECT_FALSE(orv::ORVSearch::isCode());
+  EXPECT_EQ(least(), std::vector<std::string>{"ORVSearch.refresh words"});
+
   EXPECT_FALSE(ORVInterfaces::callAction("eraseEverything"));
   EXPECT_EQ(traces(), std::vector<std::string>{
                           "ORVCore.ORVInterfaces: no footer action \"eraseEverything\""});

@@ -68,7 +68,7 @@ TEST_F(LoadingChainTest, StepsCountInTheirOrderAndTheSplashShowsEachValue) {
   std::vector<std::string> files(order.begin() + 2, order.begin() + 8);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"audio", "default_data", "designValue_data",
-                                            "footer_data", "images_data", "texts_data"}));
+                                             "footer_data", "images_data", "texts_data"}));
   EXPECT_EQ(history[7].second, 40);
   EXPECT_EQ(countOf(order, "design_data"), 14u);
   EXPECT_EQ(countOf(order, "design"), 7u);

@@ -1,5 +1,6 @@
 #include "ORVrun/interfaces/ORVFooter.h"
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -74,7 +75,7 @@ void ORVFooter::change(const std::string& mode) {
 void ORVFooter::applyStateOnButton(const std::string& name, bool active) {
   const Value button = listButtonByName()->at("_" + name);
   auto alpha = [&](const char* part, double value) {
-    if (auto* d = kaLIpe::displayOf(kaLIpe::readMember(button, part))) d->setAlpha(value);
+    if (auto* d = clipAt(button, {part})) d->setAlpha(value);
   };
   alpha("_Up", active ? 0 : 1);
   alpha("_Down", active ? 0 : 1);
