@@ -11,6 +11,16 @@
 
 namespace orv {
 
+// A function of no argument, which listeners and loaders may still call with some.
+inline platform::Value callback(std::function<void()> fn, std::string name = {}) {
+  return platform::Value(platform::Function::make(
+      [fn = std::move(fn)](const platform::Args&) {
+        fn();
+        return platform::Value();
+      },
+      0, -1, std::move(name)));
+}
+
 // A function running step(core) (the arguments dropped).
 inline platform::Value coreStep(ORVCore& core, std::function<void(ORVCore&)> step,
                                 std::string name) {

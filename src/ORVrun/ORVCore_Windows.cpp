@@ -45,15 +45,6 @@ void show(const Value& clip, bool visible) {
 std::string given(const std::string& text) {
   return text == "null" || text == "undefined" ? std::string() : text;
 }
-// A function of no arguments that listeners and loaders may call with some.
-Value function0(std::function<void()> fn, std::string name) {
-  return Value(platform::Function::make(
-      [fn = std::move(fn)](const platform::Args&) {
-        fn();
-        return Value();
-      },
-      0, -1, std::move(name)));
-}
 std::shared_ptr<platform::DisplayObject> shared(platform::DisplayObject* d) {
   return std::static_pointer_cast<platform::DisplayObject>(d->shared_from_this());
 }
@@ -78,7 +69,7 @@ void slide(const Value& window, const char* state, bool jump, std::function<void
     return;
   }
   ORVCore::Misc()->Next("windowSlide", window, targets, slideFrames(), "Natural",
-                        function0(std::move(end), "openWindow_slide"));
+                        callback(std::move(end), "openWindow_slide"));
 }
 
 }  // namespace
@@ -103,12 +94,12 @@ void ORVCore::prepareWindows() {
   WindowRecords& r = records();
   r.windowDefault = newWindow("WindowDefault");
   r.windowPicture = newWindow(
-      "WindowPicture", "sounds", Value(), function0([] { ORVStep::hidePicture(); }, "hidePicture"),
+      "WindowPicture", "sounds", Value(), callback([] { ORVStep::hidePicture(); }, "hidePicture"),
       true, "global", Value(), Value(),
       Value(platform::makeRecord(
           {{"noTransition", true}, {"autoHeader", true}, {"noFooter", true}})));
   r.windowLogProfil = newWindow("WindowLogProfil", "sounds", Value(),
-                                function0([] { ORVWay::cleanScoreLog(); }, "cleanScoreLog"));
+                                callback([] { ORVWay::cleanScoreLog(); }, "cleanScoreLog"));
   r.windowLogSub = newWindow("WindowLogSub");
   r.windowScore = newWindow("WindowScore");
 }
@@ -144,13 +135,13 @@ Value ORVCore::newWindow(const std::string& name, const std::string& group,
   std::weak_ptr<platform::DisplayObject> weak = clip;
   auto self = std::static_pointer_cast<ORVCore>(shared_from_this());
   std::weak_ptr<ORVCore> core = self;
-  const Value eventClose = function0(
+  const Value eventClose = callback(
       [core, weak] {
         auto c = core.lock();
         if (auto w = weak.lock(); c && w) c->openWindow(Value(w), false);
       },
       "eventClose");
-  const Value eventAudio = function0(
+  const Value eventAudio = callback(
       [weak] {
         auto w = weak.lock();
         if (!w || !Sound()) return;
@@ -217,8 +208,8 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
     engine->totalApplyDesign(
         window, true,
         Value(platform::makeRecord(
-            {{"functionElement", function0(oneMore, "openWindow__element")},
-             {"functionEnd", function0(oneLess, "openWindow_endLoadElement")}})));
+            {{"functionElement", callback(oneMore, "openWindow__element")},
+             {"functionEnd", callback(oneLess, "openWindow_endLoadElement")}})));
 
   if (auto* layer = kaLIpe::containerOf(windows())) layer->addChild(shared(clip));
   const Value up = readMember(readMember(readMember(window, "States"), "upClose"), "y");
@@ -248,7 +239,7 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
     oneMore();
     File()->BitmapLoad(Value(getPath(pathDefault(), picture)), holder,
                        Value(platform::makeRecord(
-                           {{"fonctionEnd", function0(oneLess, "openWindow_endLoadElement")}})));
+                           {{"fonctionEnd", callback(oneLess, "openWindow_endLoadElement")}})));
   }
 
   if (actualWindow.isObject() && actualWindow != window && flag(actualWindow, "isOpen"))
@@ -280,7 +271,7 @@ void ORVCore::showWindow(const Value& window) {
     Value playOptions = Value(platform::makeRecord());
     if (flag(param, "audioEnd"))
       playOptions =
-          Value(platform::makeRecord({{"fonctionEnd", function0(
+          Value(platform::makeRecord({{"fonctionEnd", callback(
                                                           [weak, window] {
                                                             if (auto self = weak.lock())
                                                               self->openWindow(window, false);

@@ -88,6 +88,11 @@ class ORVInterfaces {
   // when the configuration has none.
   static std::vector<std::string> textList(const std::string& key,
                                            const std::vector<std::string>& fallback = {});
+  // The first item of the text under key, or the fallback when it is missing or empty.
+  static std::string textOr(const std::string& key, const std::string& fallback);
+  // A line of the footer's choice list: {text, picto, call}.
+  static Value comboLine(const std::string& text, const std::string& picto,
+                         std::function<void()> call);
   // A one- or two-button alert from a text list: title item 0, message 1, buttons 2 and 3.
   static void alertFrom(const std::vector<std::string>& items,
                         std::function<void(const Value& answer)> answer = {});

@@ -1,5 +1,6 @@
 // The footer actions that move between screens and pages, the bookmark toggle, and the
 // opening of a page of a step of a circuit from anywhere.
+#include "ORVrun/CoreCallbacks.h"
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
@@ -45,14 +46,6 @@ bool onModulePage() {
   auto step = stepScreen();
   return step && !attribute(step->actualStepPage, "module").empty();
 }
-Value function0(std::function<void()> fn) {
-  return Value(platform::Function::make(
-      [fn = std::move(fn)](const platform::Args&) {
-        fn();
-        return Value();
-      },
-      0, -1));
-}
 void setAlpha(const Value& button, const char* part, double alpha) {
   if (auto* d = clipAt(button, {part})) d->setAlpha(alpha);
 }
@@ -89,19 +82,11 @@ void ORVInterfaces::openSearch(const Value& button) {
     openSearchTerm();
     return;
   }
-  auto firstOf = [](const std::string& key, const std::string& fallback) {
-    const auto items = textList(key);
-    return items.empty() || items.front().empty() ? fallback : items.front();
-  };
-  auto line = [](const std::string& text, std::function<void()> call) {
-    return Value(platform::makeRecord(
-        {{"text", text}, {"picto", "default"}, {"call", function0(std::move(call))}}));
-  };
   ORVFooter::openCombo(
-      "share", firstOf("footerSearchTitle", ""), button,
+      "share", textOr("footerSearchTitle", ""), button,
       Value(platform::makeList(
-          {line(firstOf("footerSearchByTerm", "Search by term"), openSearchTerm),
-           line(firstOf("footerSearchByCode", "Search by code"), openSearchCode)})));
+          {comboLine(textOr("footerSearchByTerm", "Search by term"), "default", openSearchTerm),
+           comboLine(textOr("footerSearchByCode", "Search by code"), "default", openSearchCode)})));
 }
 
 void ORVInterfaces::openSearchTerm() {
@@ -195,7 +180,7 @@ void ORVInterfaces::openPageByTarget(const std::string& way, const std::string& 
   auto loaded = platform::Function::make1([entry, step, page, transition](const Value& dataWay) {
     openPageByTarget_step2(dataWay, entry, step, page, transition);
   });
-  auto failed = function0([path, name = titleOf(entry)] {
+  auto failed = callback([path, name = titleOf(entry)] {
     ORVCore::traceFailure("openPageByTarget", "the way description " + path + " cannot be read");
     wayNotLoaded(name);
   });

@@ -1,5 +1,6 @@
 // Sharing by mail or on the social network, links out of the application, and the text
 // helpers of the actions.
+#include "ORVrun/CoreCallbacks.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
@@ -88,21 +89,6 @@ void shareOnNetwork() {
   Tools::facebookAuthenticate(&ORVInterfaces::share_feed, &ORVInterfaces::share_fail);
 }
 
-Value line(const std::string& text, const char* picto, std::function<void()> call) {
-  return Value(platform::makeRecord({{"text", text},
-                                     {"picto", picto},
-                                     {"call", Value(platform::Function::make(
-                                                  [call = std::move(call)](const platform::Args&) {
-                                                    call();
-                                                    return Value();
-                                                  },
-                                                  0, -1))}}));
-}
-
-std::string firstOf(const std::vector<std::string>& items, const std::string& fallback) {
-  return items.empty() || items.front().empty() ? fallback : items.front();
-}
-
 void openOutside(const std::string& address) {
   if (const auto& web = Constants::WEB()) web->GetURL(address);
 }
@@ -125,6 +111,17 @@ std::vector<std::string> ORVInterfaces::textList(const std::string& key,
   return items;
 }
 
+std::string ORVInterfaces::textOr(const std::string& key, const std::string& fallback) {
+  const auto items = textList(key);
+  return items.empty() || items.front().empty() ? fallback : items.front();
+}
+
+Value ORVInterfaces::comboLine(const std::string& text, const std::string& picto,
+                               std::function<void()> call) {
+  return Value(platform::makeRecord(
+      {{"text", text}, {"picto", picto}, {"call", callback(std::move(call))}}));
+}
+
 void ORVInterfaces::alertFrom(const std::vector<std::string>& items,
                               std::function<void(const Value&)> answer) {
   auto at = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
@@ -137,11 +134,10 @@ std::string ORVInterfaces::titleOf(const Value& wayEntry) {
 
 void ORVInterfaces::share(const Value& button) {
   ORVFooter::openCombo(
-      "share", firstOf(textList("footerShareTitle"), ""), button,
+      "share", textOr("footerShareTitle", ""), button,
       Value(platform::makeList(
-          {line(firstOf(textList("footerShareWithMail"), "e-mail"), "mail", shareByMail),
-           line(firstOf(textList("footerShareWithFacebook"), "Facebook"), "facebook",
-                shareOnNetwork)})));
+          {comboLine(textOr("footerShareWithMail", "e-mail"), "mail", shareByMail),
+           comboLine(textOr("footerShareWithFacebook", "Facebook"), "facebook", shareOnNetwork)})));
 }
 
 void ORVInterfaces::share_feed() {
