@@ -10,6 +10,7 @@
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Global/WeakValue.h"
 #include "kaLIpe/Media/FileProcess.h"
 #include "kaLIpe/Media/SoundProcess.h"
 #include "kaLIpe/VodedI/MiscTools.h"
@@ -191,17 +192,20 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
 
   // Everything the opening waits for: the design engine's pictures, the window's own
   // picture, and the opening itself (so the show step runs once, after all of them).
+  // The callbacks hold the window weakly: loaders and tweens keep them on it.
   auto opening = std::make_shared<int>(1);
   std::weak_ptr<ORVCore> weak = std::static_pointer_cast<ORVCore>(shared_from_this());
-  auto oneLess = [opening, weak, window] {
+  const kaLIpe::WeakValue held(window);
+  auto oneLess = [opening, weak, held] {
+    const Value window = held.value();
     writeMember(window, "valueLoadDesignAtOpening", *opening - 1);
     if (--*opening != 0) return;
     auto self = weak.lock();
     if (self && flag(window, "isOpen") && self->actualWindow == window) self->showWindow(window);
   };
-  auto oneMore = [opening, window] {
+  auto oneMore = [opening, held] {
     ++*opening;
-    writeMember(window, "valueLoadDesignAtOpening", *opening - 1);
+    writeMember(held.value(), "valueLoadDesignAtOpening", *opening - 1);
   };
   writeMember(window, "valueLoadDesignAtOpening", 0);
   if (const auto& engine = Responsive())
@@ -258,8 +262,10 @@ void ORVCore::showWindow(const Value& window) {
   }
   if (Sound()) Sound()->StopSound({false, Value(platform::makeRecord({{"exception", "musics"}}))});
   std::weak_ptr<ORVCore> weak = std::static_pointer_cast<ORVCore>(shared_from_this());
-  slide(window, "openY", flag(params, "noTransition"), [weak, window] {
+  const kaLIpe::WeakValue held(window);
+  slide(window, "openY", flag(params, "noTransition"), [weak, held] {
     // The end of the slide in: a window that hides the scene takes its section away.
+    const Value window = held.value();
     auto self = weak.lock();
     if (!self || !flag(window, "isOpen") || !flag(window, "hideScene")) return;
     if (auto* section = kaLIpe::displayOf(self->actualSection()))
@@ -272,9 +278,9 @@ void ORVCore::showWindow(const Value& window) {
     if (flag(param, "audioEnd"))
       playOptions =
           Value(platform::makeRecord({{"fonctionEnd", callback(
-                                                          [weak, window] {
+                                                          [weak, held] {
                                                             if (auto self = weak.lock())
-                                                              self->openWindow(window, false);
+                                                              self->openWindow(held.value(), false);
                                                           },
                                                           "openWindow_audioEnd")}}));
     Sound()->PlaySound(readMember(window, "group"), sound, playOptions);
@@ -313,8 +319,9 @@ void ORVCore::closeWindowNow(const Value& window, const Value& param, bool repla
     if (auto* layer = kaLIpe::containerOf(sections()))
       if (auto* section = kaLIpe::displayOf(actualSection())) layer->addChild(shared(section));
   std::weak_ptr<ORVCore> weak = std::static_pointer_cast<ORVCore>(shared_from_this());
-  slide(window, "upClose", flag(readMember(window, "params"), "noTransition"), [weak, window] {
-    if (auto self = weak.lock()) self->hideWindow(window);
+  const kaLIpe::WeakValue held(window);
+  slide(window, "upClose", flag(readMember(window, "params"), "noTransition"), [weak, held] {
+    if (auto self = weak.lock(); self && !held.isNothing()) self->hideWindow(held.value());
   });
   if (actualWindow == window) actualWindow = Value::null();
 }
