@@ -243,20 +243,38 @@ bool MainLoop::pumpUntil(const std::function<bool()>& done, double realTimeoutMs
   }
 }
 
+bool MainLoop::runTurn() {
+  const double now = clock_.now();
+  if (now >= nextFrameAt_) {
+    runFrame();
+    return true;
+  }
+  if (nextTimerDue() <= now || !posted_.empty()) {
+    runDue();
+    return true;
+  }
+  return pollSources();
+}
+
+double MainLoop::msUntilDue() const {
+  if (!posted_.empty()) return 0;
+  return std::max(0.0, std::min(nextFrameAt_, nextTimerDue()) - clock_.now());
+}
+
+bool MainLoop::sourcesBusy() const {
+  return std::any_of(sources_.begin(), sources_.end(), [](IoSource* s) { return s->busy(); });
+}
+
+bool MainLoop::hasWorkToFinish() const {
+  return std::any_of(sources_.begin(), sources_.end(),
+                     [](IoSource* s) { return s->busy() && s->finishesBeforeExit(); });
+}
+
 void MainLoop::run(const std::function<bool()>& keepGoing) {
   quit_ = false;
   while (!quit_ && (!keepGoing || keepGoing())) {
-    const double now = clock_.now();
-    if (now >= nextFrameAt_) {
-      runFrame();
-      continue;
-    }
-    if (nextTimerDue() <= now || !posted_.empty()) {
-      runDue();
-      continue;
-    }
-    if (pollSources()) continue;
-    const double wait = std::min(nextFrameAt_, nextTimerDue()) - clock_.now();
+    if (runTurn()) continue;
+    const double wait = msUntilDue();
     if (wait <= 0) continue;
     IoSource* busy = nullptr;
     for (IoSource* s : sources_)

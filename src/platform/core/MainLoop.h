@@ -36,6 +36,9 @@ class IoSource {
   virtual bool busy() const = 0;
   // Blocks until input may be ready or the time is up (real milliseconds).
   virtual void wait(double maxMs) = 0;
+  // Work that must end before the program does (files being written): a host that
+  // closes lets it finish first.
+  virtual bool finishesBeforeExit() const { return false; }
 };
 
 class MainLoop {
@@ -96,6 +99,16 @@ class MainLoop {
 
   // Real clock: runs frames at the frame rate until quit() or the condition fails.
   void run(const std::function<bool()>& keepGoing = {});
+
+  // For a host whose own event loop drives this one (a window system's): one turn that
+  // runs what is due (a frame, else due timers and completions, else a poll of the
+  // sources) without blocking, true when it ran something; the milliseconds until a
+  // frame or timer is due (0: work is waiting); whether a source has work in flight.
+  bool runTurn();
+  double msUntilDue() const;
+  bool sourcesBusy() const;
+  // Whether a busy source's work must end before the program does.
+  bool hasWorkToFinish() const;
   void quit() { quit_ = true; }
 
  private:

@@ -2,6 +2,7 @@
 // The system browser: opens an address outside the application. Only "http:", "https:"
 // and "mailto:" addresses are opened; any other (a local file, a script) is refused.
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,13 @@ class Browser {
   virtual bool open(const std::string& url) = 0;
 
   static bool isOpenable(const std::string& url);
+
+ protected:
+  // Refuses what is not openable, else hands the address to `launch`; traces a refusal
+  // or the launcher's failure.
+  static bool openWith(
+      const std::string& url,
+      const std::function<bool(const std::string& url, std::string* error)>& launch);
 };
 
 }  // namespace platform

@@ -72,6 +72,8 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   bool poll() override;
   bool busy() const override { return running_; }
   void wait(double maxMs) override;
+  // A program that closes lets the extraction end rather than leave a folder half written.
+  bool finishesBeforeExit() const override { return true; }
 
   void prepare(const std::filesystem::path& archive, const std::filesystem::path& target,
                const Options& options);

@@ -1,0 +1,172 @@
+#include <gtk/gtk.h>
+
+#include "ShellTest.h"
+#include "platform/display/DisplayEvents.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/host/DemoScene.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/value/Function.h"
+
+using namespace platform;
+using desktop_test::ShellTest;
+
+namespace {
+
+// Share of pixels that differ by more than `tolerance` on a channel.
+double differing(const BitmapData& a, const BitmapData& b, int tolerance) {
+  if (a.width() != b.width() || a.height() != b.height()) return 1;
+  std::size_t off = 0;
+  const std::size_t n = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
+  for (std::size_t i = 0; i < n; ++i)
+    for (int shift : {0, 8, 16}) {
+      const int d = static_cast<int>((a.data()[i] >> shift) & 0xFF) -
+                    static_cast<int>((b.data()[i] >> shift) & 0xFF);
+      if (std::abs(d) > tolerance) {
+        ++off;
+        break;
+      }
+    }
+  return static_cast<double>(off) / static_cast<double>(n);
+}
+
+std::shared_ptr<BitmapData> headlessFrame(ScreenSize size, const std::filesystem::path& root) {
+  HeadlessOptions o;
+  o.width = size.width;
+  o.height = size.height;
+  HeadlessHost host(o, RuntimeSettings::forTests(root));
+  DemoScene::addTo(host.stage());
+  host.run(1);
+  auto frame = host.render();
+  return frame ? frame->clone() : nullptr;
+}
+
+// A square that records the input events it gets.
+std::shared_ptr<Sprite> target(Stage& stage, std::vector<std::string>& log) {
+  auto s = std::make_shared<Sprite>();
+  s->graphics().beginFill(0x3E7CB1, 1);
+  s->graphics().drawRect(100, 100, 100, 100);
+  s->graphics().endFill();
+  for (const char* type : {events::kTouchBegin, events::kTouchEnd, events::kTouchTap,
+                           events::kMouseDown, events::kMouseUp, events::kClick})
+    s->addEventListener(
+        type, Value(Function::make1([&log, type](const Value&) { log.emplace_back(type); })));
+  stage.addChild(s);
+  return s;
+}
+
+GdkEvent* button(GtkWidget* w, GdkEventType type, double x, double y) {
+  GdkEvent* e = gdk_event_new(type);
+  GdkWindow* window = gtk_widget_get_window(w);
+  e->button.window = GDK_WINDOW(g_object_ref(window));
+  e->button.send_event = TRUE;
+  e->button.time = GDK_CURRENT_TIME;
+  e->button.x = x;
+  e->button.y = y;
+  e->button.button = 1;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  return e;
+}
+
+}  // namespace
+
+class WindowTest : public ShellTest {};
+class WindowSizeTest : public ShellTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+// The window's pixels, as the display shows them, against the headless host's frame.
+TEST_P(WindowSizeTest, ShowsTheStageAsTheHeadlessHostDrawsIt) {
+  const ScreenSize size = GetParam();
+  const auto reference = headlessFrame(size, dir() / "headless");
+  ASSERT_TRUE(reference);
+  DesktopShell& s = shell(size);
+  DemoScene::addTo(s.window().stage());
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 5; }));
+  settle(100);
+  EXPECT_EQ(s.window().stage().stageWidth(), size.width);
+  EXPECT_EQ(s.window().stage().stageHeight(), size.height);
+  std::string error;
+  const auto file = dir() / "window.png";
+  ASSERT_TRUE(s.window().screenshot(file, error)) << error;
+  const auto shown = PictureCodec::readFile(file, error);
+  ASSERT_TRUE(shown) << error;
+  ASSERT_EQ(shown->width(), size.width);
+  ASSERT_EQ(shown->height(), size.height);
+  EXPECT_LT(differing(*shown, *reference, 24), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, WindowSizeTest,
+                         ::testing::Values(ScreenSize{375, 667}, ScreenSize{768, 1024}),
+                         [](const auto& info) { return info.index == 0 ? "phone" : "tablet"; });
+
+TEST_F(WindowTest, StageFollowsTheWindowSize) {
+  DesktopShell& s = shell();
+  auto scene = DemoScene::addTo(s.window().stage());
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
+  gtk_window_resize(GTK_WINDOW(s.window().toplevel()), 500, 400);
+  ASSERT_TRUE(runUntil([&] { return s.window().stage().stageWidth() == 500; }));
+  EXPECT_EQ(s.window().stage().stageHeight(), 400);
+  // The demo scene refits at the resize: 400 / 1024 of its size, centred.
+  EXPECT_DOUBLE_EQ(scene->scaleX(), 400.0 / 1024);
+  EXPECT_DOUBLE_EQ(scene->x(), (500 - 768 * 400.0 / 1024) / 2);
+}
+
+// A click in the window is the headless host's tap: the mouse acts as a finger.
+TEST_F(WindowTest, MouseActsAsATouch) {
+  std::vector<std::string> expected;
+  {
+    HeadlessHost host(HeadlessOptions{}, RuntimeSettings::forTests(dir() / "headless"));
+    auto t = target(host.stage(), expected);
+    host.tap(1, {150, 150});
+    host.tap(3, {20, 20});  // outside: nothing
+    host.run(5);
+  }
+  ASSERT_FALSE(expected.empty());
+  std::vector<std::string> log;
+  DesktopShell& s = shell();
+  auto t = target(s.window().stage(), log);
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
+  GtkWidget* area = s.window().stageWidget();
+  for (const auto& [x, y] : {std::pair{150.0, 150.0}, std::pair{20.0, 20.0}}) {
+    deliver(button(area, GDK_BUTTON_PRESS, x, y));
+    settle(40);
+    deliver(button(area, GDK_BUTTON_RELEASE, x, y));
+    settle(40);
+  }
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(WindowTest, FocusLossDeactivatesTheApplication) {
+  DesktopShell& s = shell();
+  std::vector<std::string> log;
+  auto listener = std::make_shared<Sprite>();
+  for (const char* type : {events::kActivate, events::kDeactivate})
+    listener->addEventListener(
+        type, Value(Function::make1([&log, type](const Value&) { log.emplace_back(type); })));
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
+  auto focus = [&](bool in) {
+    GdkEvent* e = gdk_event_new(GDK_FOCUS_CHANGE);
+    GdkWindow* w = gtk_widget_get_window(s.window().toplevel());
+    e->focus_change.window = GDK_WINDOW(g_object_ref(w));
+    e->focus_change.send_event = TRUE;
+    e->focus_change.in = in;
+    gdk_event_set_device(
+        e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(w))));
+    deliver(e);
+    settle(20);
+  };
+  focus(true);
+  focus(false);
+  EXPECT_FALSE(s.window().stage().applicationActive());
+  focus(true);
+  EXPECT_TRUE(s.window().stage().applicationActive());
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+  // A dialog of ours taking the focus is no deactivation.
+  s.window().beginModal();
+  focus(false);
+  EXPECT_TRUE(s.window().stage().applicationActive());
+  s.window().endModal();
+  focus(true);
+  EXPECT_EQ(log.size(), 2u);
+}
