@@ -42,6 +42,23 @@ std::string pipelineError(GstElement* pipeline) {
   return text;
 }
 
+// The desktop's output stands in a fake sink when no server or card takes the sound.
+bool playsToFakeSink(GstElement* pipeline) {
+  bool fake = false;
+  GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+  GValue item = G_VALUE_INIT;
+  while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    GstElementFactory* f = gst_element_get_factory(element);
+    fake = fake ||
+           (f && g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(f)), "fakesink") == 0);
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(it);
+  return fake;
+}
+
 }  // namespace
 
 struct DeviceAudioOutput::Feed {
@@ -117,6 +134,10 @@ bool DeviceAudioOutput::build(bool device, std::string& error) {
   }
   error = pipelineError(pipeline_);
   if (!error.empty()) return false;
+  if (device && playsToFakeSink(pipeline_)) {
+    error = "no sound server or card takes the sound";
+    return false;
+  }
   playing_ = device ? "device" : "null";
   return true;
 }

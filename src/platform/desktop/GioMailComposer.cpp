@@ -17,13 +17,8 @@ bool GioMailComposer::isAvailable() const {
 bool GioMailComposer::compose(const std::string& to, const std::string& subject,
                               const std::string& body) {
   Runtime& rt = Runtime::current();
-  const std::string address = mailtoAddress(to, subject, body);
-  if (!Browser::isOpenable(address)) {
-    rt.trace().write("MailComposer: refused a mail without a recipient");
-    return false;
-  }
   std::string error;
-  if (GioBrowser::launch(address, error)) return true;
+  if (GioBrowser::launch(mailtoAddress(to, subject, body), error)) return true;
   rt.trace().write("MailComposer: cannot open the mail program: " + error);
   return false;
 }
