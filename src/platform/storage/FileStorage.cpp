@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/storage/Printable.h"
+#include "platform/zip/ExtractionJournal.h"
 
 namespace platform {
 
@@ -10,7 +11,10 @@ namespace fs = std::filesystem;
 FileStorage::FileStorage()
     : FileStorage(Runtime::current().settings().storageDir / "files",
                   Runtime::current().settings().storageDir / "trash",
-                  Runtime::current().settings().storageDir / "backup-excluded.json") {}
+                  Runtime::current().settings().storageDir / "backup-excluded.json") {
+  // Extractions cut short by the last run are finished or discarded before any reading.
+  ExtractionJournal().recover(*this);
+}
 
 FileStorage::FileStorage(fs::path root, fs::path trash, fs::path backupIndex)
     : FolderView(std::move(root), "FileStorage", "storage folder"),

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
+#include "platform/zip/ExtractionJournal.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/zip/ZipEntryName.h"
 
@@ -96,6 +97,11 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
     std::filesystem::create_directories(f, ec);
     if (ec) return fail("cannot create folder " + f.string() + ": " + ec.message());
   }
+  target_ = target;
+  std::string journalError;
+  journaled_ = ExtractionJournal().begin(archive, target, journalError);
+  if (!journaled_)
+    trace("cannot record the extraction into " + target.string() + ": " + journalError);
   if (tasks_.empty()) return;
   int n = options.threads > 0
               ? options.threads
@@ -232,6 +238,7 @@ bool ZipExtraction::poll() {
     }
   }
   first_.reset();
+  if (journaled_) ExtractionJournal().end(target_);
   for (const Task& t : tasks_)
     if (t.done) written_.push_back(t.file);
   if (fileWritten_)
@@ -242,6 +249,13 @@ bool ZipExtraction::poll() {
   dispatchEvent(std::make_shared<ProgressEvent>(events::kProgress, bytesLoaded(), bytesTotal()));
   dispatch(events::kComplete);
   return true;
+}
+
+void ZipExtraction::finishNow() {
+  while (!finished_ && inLoop_) {
+    wait(20);
+    poll();
+  }
 }
 
 void ZipExtraction::wait(double maxMs) {

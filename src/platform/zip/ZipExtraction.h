@@ -47,8 +47,11 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   void setFileWrittenHook(std::function<void(const std::filesystem::path&)> hook) {
     fileWritten_ = std::move(hook);
   }
-  // Stops the workers; no event follows. Files already written stay.
+  // Stops the workers; no event follows. Files already written stay (and the next
+  // start finishes or discards the folder: see ExtractionJournal).
   void cancel();
+  // Waits for the workers and completes now, its events included.
+  void finishNow();
 
   bool finished() const noexcept { return finished_; }
   bool failed() const noexcept { return !error_.empty(); }
@@ -84,6 +87,8 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   void leaveLoop();
 
   std::filesystem::path archive_;
+  std::filesystem::path target_;
+  bool journaled_ = false;
   std::vector<Task> tasks_;
   std::vector<std::thread> workers_;
   std::unique_ptr<class ZipArchive> first_;

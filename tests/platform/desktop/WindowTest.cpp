@@ -8,6 +8,8 @@
 #include "platform/host/DemoScene.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/value/Function.h"
+#include "platform/zip/ZipExtraction.h"
+#include "platform/zip/ZipWriter.h"
 
 using namespace platform;
 using desktop_test::ShellTest;
@@ -169,4 +171,33 @@ TEST_F(WindowTest, FocusLossDeactivatesTheApplication) {
   s.window().endModal();
   focus(true);
   EXPECT_EQ(log.size(), 2u);
+}
+
+// Closing the window while a package is extracted: the extraction ends and reports first.
+TEST_F(WindowTest, ClosingLetsAnExtractionFinishFirst) {
+  DesktopShell& s = shell();
+  const auto folder = rt().settings().storageDir / "files" / "ways" / "w1";
+  std::filesystem::create_directories(folder);
+  ZipWriter w(folder / "zipFile.zip");
+  for (int i = 0; i < 60; ++i)
+    w.add("audio/a" + std::to_string(i) + ".mp3",
+          std::string(300000, static_cast<char>('a' + i % 26)));
+  ASSERT_TRUE(w.close());
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 1; }));
+  ZipExtraction::Options one;
+  one.threads = 1;
+  auto x = ZipExtraction::start(folder / "zipFile.zip", folder, one);
+  std::vector<std::string> log;
+  x->addEventListener(events::kComplete,
+                      Value(Function::make1([&](const Value&) { log.push_back("complete"); })));
+  s.window().stage().addEventListener(
+      events::kDeactivate,
+      Value(Function::make1([&](const Value&) { log.push_back("deactivate"); })));
+  s.close();
+  EXPECT_FALSE(s.closed()) << "the extraction holds the closing back";
+  EXPECT_FALSE(gtk_widget_get_visible(s.window().toplevel()));
+  ASSERT_TRUE(runUntil([&] { return s.closed(); }));
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "complete"}));
+  EXPECT_EQ(std::filesystem::file_size(folder / "audio" / "a59.mp3"), 300000u);
+  EXPECT_TRUE(std::filesystem::is_empty(rt().settings().storageDir / "extracting"));
 }

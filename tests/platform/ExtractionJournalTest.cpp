@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/storage/FileStorage.h"
+#include "platform/zip/ExtractionJournal.h"
+#include "platform/zip/ZipExtraction.h"
+#include "platform/zip/ZipWriter.h"
+#include "support/TestRuntime.h"
+
+using namespace platform;
+using testing_support::RuntimeTest;
+
+namespace {
+constexpr int kFiles = 40;
+}  // namespace
+
+// A circuit package extracted into the storage folder, cut short by the program's end.
+class ExtractionJournalTest : public RuntimeTest {
+ protected:
+  ExtractionJournalTest() { makePackage(); }
+  void makePackage() {
+    files().write("ways/w1/build/way.xml", "<way version='1'/>");
+    ZipWriter w(folder() / "zipFile.zip");
+    w.add("build/way.xml", "<way version='2'/>");
+    for (int i = 0; i < kFiles; ++i)
+      w.add("audio/a" + std::to_string(i) + ".mp3",
+            std::string(200000, static_cast<char>('a' + i % 26)));
+    EXPECT_TRUE(w.close());
+  }
+  FileStorage& files() { return rt().get<FileStorage>(); }
+  std::filesystem::path folder() const { return dir() / "storage" / "files" / "ways" / "w1"; }
+  // The extraction starts, and the program ends before it could report.
+  void cutShort() {
+    ZipExtraction::Options one;
+    one.threads = 1;
+    auto x = ZipExtraction::start(folder() / "zipFile.zip", folder(), one);
+    x->cancel();
+    EXPECT_FALSE(std::filesystem::is_empty(ExtractionJournal().folder())) << "still recorded";
+    restart();
+    traces();
+  }
+  bool whole() const {
+    std::string way;
+    AtomicFile::read(folder() / "build" / "way.xml", way, way);
+    for (int i = 0; i < kFiles; ++i)
+      if (std::filesystem::file_size(folder() / "audio" / ("a" + std::to_string(i) + ".mp3")) !=
+          200000)
+        return false;
+    return way == "<way version='2'/>";
+  }
+};
+
+TEST_F(ExtractionJournalTest, CompletedExtractionLeavesNothingToRecover) {
+  auto x = ZipExtraction::start(folder() / "zipFile.zip", folder());
+  ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
+  EXPECT_FALSE(x->failed());
+  EXPECT_TRUE(whole());
+  restart();
+  files();
+  EXPECT_TRUE(traces().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
+}
+
+TEST_F(ExtractionJournalTest, NextStartFinishesAnExtractionCutShort) {
+  cutShort();
+  files();
+  EXPECT_EQ(traces(), std::vector<std::string>{"FileStorage: the extraction into \"ways/w1\" was "
+                                               "cut short; finished from its archive"});
+  EXPECT_TRUE(whole());
+  EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
+  restart();
+  files();
+  EXPECT_TRUE(traces().empty()) << "recovered once";
+}
+
+TEST_F(ExtractionJournalTest, NextStartDiscardsAFolderWhoseArchiveIsGoneOrDamaged) {
+  for (const bool damaged : {false, true}) {
+    makePackage();
+    cutShort();
+    std::string error;
+    if (damaged)
+      AtomicFile::write(folder() / "zipFile.zip", "PK\x03\x04 not a whole archive", error);
+    else
+      std::filesystem::remove(folder() / "zipFile.zip");
+    files();
+    const auto lines = traces();
+    ASSERT_EQ(lines.size(), damaged ? 2u : 1u);
+    EXPECT_EQ(lines.back(),
+              "FileStorage: the extraction into \"ways/w1\" was cut short and its archive is gone "
+              "or damaged; the folder is discarded");
+    if (damaged) {
+      EXPECT_EQ(lines[0].rfind("ZipExtraction: ", 0), 0u) << lines[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder())) << "no half circuit";
+    EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
+  }
+}
