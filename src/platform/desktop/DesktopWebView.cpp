@@ -131,6 +131,18 @@ struct DesktopWebView::Signals {
     return FALSE;
   }
 
+  // The overlay asks where its view goes: over the viewport, cut to the window.
+  static gboolean position(GtkOverlay*, GtkWidget* child, GdkRectangle* at, DesktopWebView* v) {
+    if (child != v->view_) return FALSE;
+    const Rect& r = v->viewport();
+    const double x = std::max(0.0, r.x), y = std::max(0.0, r.y);
+    at->x = static_cast<int>(x);
+    at->y = static_cast<int>(y);
+    at->width = static_cast<int>(std::max(1.0, r.width - (x - r.x)));
+    at->height = static_cast<int>(std::max(1.0, r.height - (y - r.y)));
+    return TRUE;
+  }
+
   static gboolean permission(WebKitWebView*, WebKitPermissionRequest* r, gpointer) {
     webkit_permission_request_deny(r);
     return TRUE;
@@ -164,11 +176,9 @@ DesktopWebView::DesktopWebView(DesktopWindow& window, WebKitWebContext* context,
   g_signal_connect(view_, "load-changed", G_CALLBACK(Signals::loadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(Signals::permission), nullptr);
-  gtk_widget_set_halign(view_, GTK_ALIGN_START);
-  gtk_widget_set_valign(view_, GTK_ALIGN_START);
-  gtk_overlay_add_overlay(GTK_OVERLAY(window_.overlay()), view_);
+  g_signal_connect(window_.overlay(), "get-child-position", G_CALLBACK(Signals::position), this);
   WebView::setViewport(viewport);
-  place();
+  gtk_overlay_add_overlay(GTK_OVERLAY(window_.overlay()), view_);
   gtk_widget_show(view_);
 }
 
@@ -235,18 +245,7 @@ bool DesktopWebView::pageNavigation(const std::string& url, bool newWindow) {
 
 void DesktopWebView::setViewport(const Rect& r) {
   WebView::setViewport(r);
-  if (!disposed_) place();
-}
-
-void DesktopWebView::place() {
-  // The window shows the stage pixel for pixel; what lies outside it is cut.
-  const Rect& r = viewport();
-  const double x = std::max(0.0, r.x), y = std::max(0.0, r.y);
-  const int w = static_cast<int>(std::max(1.0, r.width - (x - r.x)));
-  const int h = static_cast<int>(std::max(1.0, r.height - (y - r.y)));
-  gtk_widget_set_margin_start(view_, static_cast<int>(x));
-  gtk_widget_set_margin_top(view_, static_cast<int>(y));
-  gtk_widget_set_size_request(view_, w, h);
+  if (!disposed_) gtk_widget_queue_resize(view_);
 }
 
 void DesktopWebView::dispose() {
@@ -254,6 +253,7 @@ void DesktopWebView::dispose() {
   disposed_ = true;
   waitingScripts_.clear();
   g_signal_handlers_disconnect_by_data(view_, this);
+  g_signal_handlers_disconnect_by_data(window_.overlay(), this);
   webkit_web_view_stop_loading(WEBKIT_WEB_VIEW(view_));
   gtk_widget_destroy(view_);
   g_object_unref(view_);

@@ -35,6 +35,8 @@ class DesktopWebView : public WebView {
   void loadUrl(const std::string& url) override;
   void dispose() override;
   void setViewport(const Rect& r) override;
+  // The view's widget in the window (null once disposed).
+  GtkWidget* widget() const noexcept { return view_; }
 
   // The address a local address or "guide:" address loads from ("" when refused).
   static std::string pageAddress(const std::string& url, std::string& reason);
@@ -44,7 +46,6 @@ class DesktopWebView : public WebView {
 
  private:
   friend struct Signals;
-  void place();
   void runScript(const std::string& script);
   bool pageNavigation(const std::string& url, bool newWindow);
 

@@ -1,7 +1,9 @@
+#include <gtk/gtk.h>
+
 #include <fstream>
 
 #include "ShellTest.h"
-#include "platform/device/WebView.h"
+#include "platform/desktop/DesktopWebView.h"
 #include "platform/net/UrlCodec.h"
 #include "platform/value/Function.h"
 
@@ -66,6 +68,24 @@ TEST_F(WebViewDesktopTest, LocalPageCallsBackThroughJsonAddresses) {
   // The page reads its own folder through the program's scheme, and no other file.
   EXPECT_EQ(calls[0], R"({"call":"report","arguments":"read local text | refused | refused"})");
   EXPECT_EQ(completes, 1);
+  // Over its rectangle of the window; a new rectangle moves it.
+  auto allocation = [&] {
+    GtkWidget* w = std::static_pointer_cast<DesktopWebView>(view)->widget();
+    int x = -1, y = -1;
+    gtk_widget_translate_coordinates(w, gtk_widget_get_toplevel(w), 0, 0, &x, &y);
+    return Rect{static_cast<double>(x), static_cast<double>(y),
+                static_cast<double>(gtk_widget_get_allocated_width(w)),
+                static_cast<double>(gtk_widget_get_allocated_height(w))};
+  };
+  EXPECT_EQ(allocation(), (Rect{0, 40, 375, 500}));
+  view->setViewport(Rect{20, 100, 300, 200});
+  EXPECT_TRUE(runUntil(
+      [&] {
+        return allocation() == Rect{20, 100, 300, 200};
+      },
+      2000))
+      << allocation().x << "," << allocation().y << " " << allocation().width << "x"
+      << allocation().height;
   EXPECT_EQ(view->location().rfind("guide://app/", 0), 0u) << view->location();
   EXPECT_NE(view->location().find("/ORV/map/map.html"), std::string::npos);
   // A script call runs in the page, which answers through its call-back.

@@ -7,6 +7,7 @@
 #include "platform/graphics/PictureCodec.h"
 #include "platform/host/DemoScene.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 #include "platform/zip/ZipExtraction.h"
 #include "platform/zip/ZipWriter.h"
@@ -200,4 +201,34 @@ TEST_F(WindowTest, ClosingLetsAnExtractionFinishFirst) {
   EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "complete"}));
   EXPECT_EQ(std::filesystem::file_size(folder / "audio" / "a59.mp3"), 300000u);
   EXPECT_TRUE(std::filesystem::is_empty(rt().settings().storageDir / "extracting"));
+}
+
+TEST_F(WindowTest, KeysTypeInTheFocusedField) {
+  DesktopShell& s = shell();
+  auto field = std::make_shared<TextField>();
+  field->box().setInput(true);
+  field->box().setWidth(200);
+  field->box().setHeight(30);
+  s.window().stage().addChild(field);
+  s.window().stage().setFocus(field);
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
+  GtkWidget* area = s.window().stageWidget();
+  GdkWindow* window = gtk_widget_get_window(area);
+  auto key = [&](guint keyval, guint state) {
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+      GdkEvent* e = gdk_event_new(type);
+      e->key.window = GDK_WINDOW(g_object_ref(window));
+      e->key.send_event = TRUE;
+      e->key.time = GDK_CURRENT_TIME;
+      e->key.keyval = keyval;
+      e->key.state = state;
+      gdk_event_set_device(
+          e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
+      deliver(e);
+    }
+  };
+  for (guint k : {GDK_KEY_C, GDK_KEY_a, GDK_KEY_f, GDK_KEY_eacute, GDK_KEY_x}) key(k, 0);
+  key(GDK_KEY_BackSpace, 0);
+  settle(20);
+  EXPECT_EQ(field->text(), "Café");
 }
