@@ -78,7 +78,8 @@ GdkEvent* button(GtkWidget* w, GdkEventType type, double x, double y) {
 class WindowTest : public ShellTest {};
 class WindowSizeTest : public ShellTest, public ::testing::WithParamInterface<ScreenSize> {};
 
-// The window's pixels, as the display shows them, against the headless host's frame.
+// The window's pixels, as the display shows them, against the headless host's frame (of the
+// demo scene while the guide has no screens to tap through).
 TEST_P(WindowSizeTest, ShowsTheStageAsTheHeadlessHostDrawsIt) {
   const ScreenSize size = GetParam();
   const auto reference = headlessFrame(size, dir() / "headless");
