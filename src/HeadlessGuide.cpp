@@ -57,14 +57,7 @@ void HeadlessGuide::prepare(const Options& options) {
   // Nothing leaves the machine: the board's server takes every address of the guide.
   ServiceSettings& settings = ServiceSettings::current();
   settings.CONNECTIVITY_PROBE_URL.clear();
-  if (!options.board.empty()) {
-    std::string board = options.board;
-    while (!board.empty() && board.back() == '/') board.pop_back();
-    settings.BOARD_SERVER = board;
-    settings.SCORE_UPLOAD_URL = board + "/upload?insert_score";
-    settings.NEWSLETTER_UPLOAD_URL = board + "/upload?insert_newsletter";
-    settings.GENERIC_REQUEST_URL = board + "/request";
-  }
+  settings.useBoard(options.board);
 }
 
 void HeadlessGuide::start() {

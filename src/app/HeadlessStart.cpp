@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessGuide.h"
+#include "platform/host/ScreenSize.h"
 
 namespace guide_app {
 
@@ -14,7 +15,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: guide --headless [--size WxH] [--frames N] [--shot N:FILE]... "
+               "usage: guide --headless [--size WxH | --device phone|tablet] [--frames N] [--shot "
+               "N:FILE]... "
                "[--out FILE] [--board URL]\n");
   return 2;
 }
@@ -38,6 +40,11 @@ int runHeadless(int argc, char** argv) {
     const std::string v = argv[++i];
     if (a == "--size") {
       if (!parseSize(v, options.width, options.height)) return usage();
+    } else if (a == "--device") {
+      const auto size = platform::ScreenSize::forDevice(v);
+      if (!size) return usage();
+      options.width = size->width;
+      options.height = size->height;
     } else if (a == "--frames") {
       frames = std::atoi(v.c_str());
     } else if (a == "--shot") {

@@ -1,6 +1,7 @@
 #pragma once
 // The guide on the headless host, as a program:
-//   guide --headless [--size WxH] [--frames N] [--shot N:FILE]... [--out FILE] [--board URL]
+//   guide --headless [--size WxH | --device phone|tablet] [--frames N] [--shot N:FILE]... [--out
+//   FILE] [--board URL]
 // It runs N frames (150 by default) on the virtual clock, writing a PNG of the stage after
 // each frame named by --shot and after the last one with --out. The board's server is
 // --board, else $GUIDE_BOARD_URL, else the address data.xml names.

@@ -40,4 +40,13 @@ int ServiceSettings::apply(const platform::Value& record) {
   return taken;
 }
 
+void ServiceSettings::useBoard(std::string board) {
+  while (!board.empty() && board.back() == '/') board.pop_back();
+  if (board.empty()) return;
+  BOARD_SERVER = board;
+  SCORE_UPLOAD_URL = board + "/upload?insert_score";
+  NEWSLETTER_UPLOAD_URL = board + "/upload?insert_newsletter";
+  GENERIC_REQUEST_URL = board + "/request";
+}
+
 }  // namespace orv

@@ -47,6 +47,9 @@ struct ServiceSettings {
   // Takes every member of the record named like a setting (texts and numbers); other
   // members are ignored. Answers how many settings it took.
   int apply(const platform::Value& record);
+  // Every address of the board's server at `board` ("http://127.0.0.1:PORT"); "" changes
+  // nothing.
+  void useBoard(std::string board);
 };
 
 }  // namespace orv
