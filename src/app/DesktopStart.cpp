@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Main.h"
+#include "ORVrun/ORVCore.h"
+#include "insert/Constants.h"
 #include "insert/ServiceSettings.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/display/Stage.h"
@@ -63,17 +65,24 @@ int runWindow(int argc, char** argv) {
       settings.CONNECTIVITY_PROBE_URL = settings.BOARD_SERVER + "/?xml=config";
     orv::Main::launch(rt);
   }
-  if (frames <= 0) return shell.run({});
-  shell.runUntil([&] { return shell.window().framesShown() >= static_cast<std::uint64_t>(frames); },
-                 frames * 1000.0);
-  if (screenshot.empty()) return 0;
-  std::string error;
-  if (!shell.window().screenshot(screenshot, error)) {
-    std::fprintf(stderr, "screenshot: %s\n", error.c_str());
-    return 1;
+  int status = 0;
+  if (frames <= 0) {
+    status = shell.run({});
+  } else {
+    shell.runUntil(
+        [&] { return shell.window().framesShown() >= static_cast<std::uint64_t>(frames); },
+        frames * 1000.0);
+    std::string error;
+    if (!screenshot.empty() && !shell.window().screenshot(screenshot, error)) {
+      std::fprintf(stderr, "screenshot: %s\n", error.c_str());
+      status = 1;
+    } else if (!screenshot.empty()) {
+      std::printf("wrote %s\n", screenshot.c_str());
+    }
   }
-  std::printf("wrote %s\n", screenshot.c_str());
-  return 0;
+  // The run ends with the core taken down, before the window and the services go.
+  if (auto core = orv::Constants::CORE()) core->destroy();
+  return status;
 }
 
 }  // namespace guide_app
