@@ -235,7 +235,7 @@ TEST_F(ObsoleteCopyTest, OffersTheToolkitNamesItKeepsWithoutAliases) {
     EXPECT_TRUE(layer->has(name)) << name;
   for (const char* name :
        {"trimSpace", "launch", "ForEachObject", "ChaosArray", "OrderAlphabet", "WaitLaunch",
-        "ShortLaunch_Trace", "Eval", "TraceObsolete", "SwitchValue", "AddEvents", "randomInt"})
+        "ShortLaunch_Trace", "Eval", "TraceObsolete", "SwitchValue", "randomInt"})
     EXPECT_FALSE(layer->has(name)) << name;
 }
 

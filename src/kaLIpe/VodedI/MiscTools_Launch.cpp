@@ -248,7 +248,18 @@ void MiscTools::TotalLaunch(const Value& clip, const Value& element, const Value
                             const Value& trailing) {
   RecordPtr base = element.as<Record>();
   if (!base) base = platform::makeRecord({{"Fonction", element}});
-  totalLaunchOne(clip, base, leading, trailing);
+  // Depth first on an explicit stack; each clip's children are taken as they stand after
+  // its own launch, which may change the tree.
+  std::vector<Value> pending{clip};
+  while (!pending.empty()) {
+    const Value node = pending.back();
+    pending.pop_back();
+    totalLaunchOne(node, base, leading, trailing);
+    auto* d = node.ptr<platform::DisplayObject>();
+    if (!d || !d->asContainer()) continue;
+    const auto children = d->asContainer()->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it);
+  }
 }
 
 void MiscTools::totalLaunchOne(const Value& clip, const RecordPtr& element, const Value& leading,
@@ -257,16 +268,10 @@ void MiscTools::totalLaunchOne(const Value& clip, const RecordPtr& element, cons
   bool skip = false;
   Value target = clip;
   if (!member.isNothing()) target = readMember(clip, textOf(member), &skip);
-  if (!skip) {
-    auto launched = element->shallowCopy();
-    launched->put("Cible", target);
-    Launch(Value(launched), leading, trailing, false);
-  }
-  auto* container = clip.ptr<platform::DisplayObject>();
-  if (!container || !container->asContainer()) return;
-  // The children as they stand: a launch may change the tree.
-  const auto children = container->asContainer()->children();
-  for (const auto& child : children) totalLaunchOne(Value(child), element, leading, trailing);
+  if (skip) return;
+  auto launched = element->shallowCopy();
+  launched->put("Cible", target);
+  Launch(Value(launched), leading, trailing, false);
 }
 
 // ---- shortcut words ----

@@ -8,6 +8,7 @@
 
 #include "kaLIpe/Global/Fields.h"
 #include "kaLIpe/VodedI/MiscTools_ObsoleteCopy.h"
+#include "platform/core/Runtime.h"
 
 namespace kaLIpe {
 
@@ -256,6 +257,25 @@ const std::pair<const char*, const char*> kFormerAs[] = {
     {"TakeOn", "GetOn"},
     {"AbsolutNull", "TotalNull"},
     {"AbsolutModif", "TotalModif"},
+    {"FindChild", "GetTheChild"},
+    {"RegardTo", "GetAngle"},
+    {"GimmeDistance", "GetDistance"},
+    {"String2Special", "StringToSpecial"},
+    {"Special2String", "SpecialToString"},
+    {"ObjectGet", "GetToObject"},
+    {"GetObject", "ObjectToGet"},
+    {"Absolut", "GetTotal"},
+    {"Defile", "AnimationScroll"},
+    {"Parental", "GetParent"},
+    {"ParamBoolean", "ValueBoolean"},
+    {"Homotethie", "ProRataSize"},
+    {"AngleFluide", "AngleGoTo"},
+    {"InsertBump", "AddBump"},
+    {"PremierPlan", "FirstView"},
+    {"DernierPlan", "LastView"},
+    {"ModifiePlan", "ChangeView"},
+    {"ExtractAll", "GetAll"},
+    {"DefaultNotVoid", "SetDefault"},
 };
 
 std::shared_ptr<List> listAt(const Record& table, const char* key) {
@@ -346,7 +366,16 @@ std::shared_ptr<MiscTools_Obsolete> MiscTools_Obsolete::create() {
   return layer;
 }
 
-MiscTools_Obsolete::~MiscTools_Obsolete() = default;
+MiscTools_Obsolete::~MiscTools_Obsolete() {
+  // The carriers' former registrations name the carriers themselves: they go with the
+  // layer, and so do its named timers.
+  for (const auto& carrier : {TransitionRebours, TransitionInstant})
+    if (carrier) carrier->trySet("EvenementsImplantes", Value::null());
+  if (auto* rt = platform::Runtime::currentOrNull())
+    for (const std::string& key : StockElementsIntervale->keys())
+      rt->loop().clearTimer(static_cast<platform::MainLoop::TimerId>(
+          StockElementsIntervale->at(key).get("Intervale").toNumber()));
+}
 
 const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
   using T = MiscTools_Obsolete;
@@ -434,6 +463,15 @@ const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
     }
     registerFormerValueOperations(info);
     registerFormerRecordOperations(info);
+    registerFormerEventOperations(info);
+    registerFormerDeferredOperations(info);
+    registerFormerLaunchOperations(info);
+    registerFormerConversionOperations(info);
+    registerFormerGeometryOperations(info);
+    registerFormerDestructionOperations(info);
+    registerFormerWalkOperations(info);
+    registerFormerElementOperations(info);
+    registerFormerCopyOperations(info);
     return true;
   }();
   (void)built;
@@ -442,6 +480,10 @@ const platform::ClassInfo& MiscTools_Obsolete::staticClassInfo() {
 
 void MiscTools_Obsolete::countUse(const std::string& name) {
   if (AddObsolete.isFunction()) AddObsolete.call({Value(name)});
+}
+
+void MiscTools_Obsolete::traceErreur(const char* operation, const Value& lines) {
+  callMethod("TraceErreur", {"WorldTools", operation, lines});
 }
 
 }  // namespace kaLIpe

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kaLIpe/Global/WeakValue.h"
 #include "kaLIpe/VodedI/Vodedi.h"
@@ -77,15 +79,63 @@ class MiscTools_Obsolete : public Vodedi {
   std::shared_ptr<TimelineClip> TransitionRebours = newBareClip();
 
  private:
-  // The former operations by theme (MiscTools_Obsolete_Values.cpp).
+  using Value = platform::Value;
+  using ListPtr = std::shared_ptr<platform::List>;
+
+  // The former operations by theme, each in MiscTools_Obsolete_<Theme>.cpp.
   static void registerFormerValueOperations(platform::ClassInfo& info);
   static void registerFormerRecordOperations(platform::ClassInfo& info);
+  static void registerFormerEventOperations(platform::ClassInfo& info);
+  static void registerFormerDeferredOperations(platform::ClassInfo& info);
+  static void registerFormerLaunchOperations(platform::ClassInfo& info);
+  static void registerFormerConversionOperations(platform::ClassInfo& info);
+  static void registerFormerGeometryOperations(platform::ClassInfo& info);
+  static void registerFormerDestructionOperations(platform::ClassInfo& info);
+  static void registerFormerWalkOperations(platform::ClassInfo& info);
+  static void registerFormerElementOperations(platform::ClassInfo& info);
+  static void registerFormerCopyOperations(platform::ClassInfo& info);
   // Adds a former operation: its use is counted, then the body runs.
   static void addFormer(
       platform::ClassInfo& info, const char* name, int minArgs, int maxArgs,
       std::function<platform::Value(MiscTools_Obsolete&, const platform::Args&)> body);
   // Counts one use of a former operation with the owner.
   void countUse(const std::string& name);
+  // The framed error block of a former operation, written through TraceErreur.
+  void traceErreur(const char* operation, const Value& lines);
+
+  // ---- the former event registry (MiscTools_Obsolete_Events.cpp) ----
+  // The kind an event word stands for (a key of Evenements), or nothing.
+  Value eventKind(const Value& word) const;
+  // The recorded entries of a target: its own EvenementsImplantes, or those of its record in
+  // StockElementsEvenement for a target that takes no fields; null when there are none and
+  // `create` is false.
+  ListPtr recordedEntries(const Value& target, bool create);
+  // Starts or stops a listener of the kind on the target; raises when the target cannot listen.
+  void listenFor(const Value& target, const Value& kind, const Value& listener, bool on);
+  // The text form of a value (lists flattened, objects as "[object Type]").
+  static std::string textForm(const Value& value);
+  // RemoveAllEvents over fields and children, one call per node reached, every call counted
+  // in the run's counter; an explicit stack, each object walked once along a path.
+  Value removeAllEventsDeep(const Value& clip, double cap, bool searchElement, const Value& erreur,
+                            const std::string& run);
+  // A frame step registered on `holder` under `method` for ENTER_FRAME through the former
+  // registry, on the target `on`.
+  void addFrameStep(const Value& on, const Value& holder, const std::string& method);
+  void removeFrameStep(const Value& on, const Value& holder, const std::string& method);
+  // A random word of RandomMot followed by the suffix, free on the holder.
+  std::string freeFormerName(const Value& holder, const std::string& suffix);
+
+  // ---- destruction (MiscTools_Obsolete_Destruction.cpp) ----
+  // Annihilation of one element and all it takes with it, on an explicit stack.
+  void annihilate(const Value& target, const Value& parent, bool erreur, bool testing);
+  // Its last stages: the framework links, the parent's field and the element's own fields.
+  void finishAnnihilation(const Value& element, const Value& parent, bool erreur, bool testing);
+  // The elements under destruction now: one met again is passed over.
+  std::vector<const platform::Object*> annihilating_;
+
+  // ---- walks (MiscTools_Obsolete_Walks.cpp) ----
+  // The clip a former walk starts at: the clip, or its ancestor found with Parental.
+  Value formerWalkStart(const Value& clip, const Value& levels);
 
   std::shared_ptr<platform::Record>& EventNameList;
   std::shared_ptr<platform::Record> TransitionEvenements;

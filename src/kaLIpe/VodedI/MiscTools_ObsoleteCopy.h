@@ -65,6 +65,15 @@ class MiscTools_ObsoleteCopy : public MiscTools {
     return changeObject(target, changes, holderAt, apply);
   }
 
+  // The walk of the clip and its descendants that carry members, the playing test's two
+  // passes under a member of the given name, and one clip of a pause walk.
+  void forEachNode(const Value& start, const std::function<void(const Value&)>& visit) {
+    forEachMemberNode(start, visit);
+  }
+  void notePlayingAs(const Value& start, const std::string& key) { notePlaying(start, key); }
+  void markPlayingAs(const Value& start, const std::string& key) { markPlayingTree(start, key); }
+  void pauseOne(const Value& node, bool pausing) { pauseNode(node, pausing); }
+
  protected:
   Value scriptListEntry() override;
   bool offers(std::string_view operation) const override { return !lacks(operation); }

@@ -14,25 +14,27 @@ using platform::Value;
 
 void MiscTools_Obsolete::registerFormerRecordOperations(platform::ClassInfo& info) {
   using T = MiscTools_Obsolete;
-  // Each step of the path is a call of WayObject; a part that is missing or holds a value
-  // testing false ends the walk with the message.
+  // Each step of the path is a call of WayObject (counted, in a loop of any length); a part
+  // that is missing or holds a value testing false ends the walk with the message.
   addFormer(info, "WayObject", 1, 3, [](T& layer, const Args& a) {
-    const Value object = arg(a, 0);
-    const std::string path = textOf(opt(a, 1, ""));
-    if (path.empty()) return object;
+    Value object = arg(a, 0);
+    std::string path = textOf(opt(a, 1, ""));
     std::string full = textOf(opt(a, 2, ""));
     if (full.empty()) full = path;
-    const std::size_t dot = path.find('.');
-    const std::string first = path.substr(0, dot);
-    bool failed = false;
-    const Value found = readMember(object, first, &failed);
-    if (failed || !found.toBool()) {
-      layer.callMethod("TraceErreur", {"WorldTools", "WayObject",
-                                       Value("La clée " + full + " est introuvable sur l'objet.")});
-      return Value();
+    for (bool first = true;; first = false) {
+      if (!first) layer.countUse("WayObject");
+      if (path.empty()) return object;
+      const std::size_t dot = path.find('.');
+      bool failed = false;
+      const Value found = readMember(object, path.substr(0, dot), &failed);
+      if (failed || !found.toBool()) {
+        layer.traceErreur("WayObject", Value("La clée " + full + " est introuvable sur l'objet."));
+        return Value();
+      }
+      if (dot == std::string::npos) return found;
+      object = found;
+      path = path.substr(dot + 1);
     }
-    if (dot == std::string::npos) return found;
-    return layer.callMethod("WayObject", {found, Value(path.substr(dot + 1)), Value(full)});
   });
   addFormer(info, "FullModificationObject", 2, 2, [](T& layer, const Args& a) {
     const Value object = arg(a, 0);

@@ -24,17 +24,37 @@ bool holds(const Value& list, const Value& element) {
                      [&](const Value& v) { return platform::strictEquals(v, element); });
 }
 
-// Walks nested plain records; every other value is launched with a leading true and the
-// record {Valeur, Nom}.
+// Walks nested plain records depth first on an explicit stack; every other value is
+// launched with a leading true and the record {Valeur, Nom}. A record met again on its own
+// way down is a cycle: it is not walked a second time.
 void treat(MiscTools_ObsoleteCopy& copy, const Value& value, const Value& element,
            const Value& name) {
-  if (!isPlainRecord(value)) {
-    copy.Launch(element, true,
-                platform::makeList({platform::makeRecord({{"Valeur", value}, {"Nom", name}})}));
-    return;
+  struct Level {
+    Value record;
+    std::vector<std::string> keys;
+    std::size_t at;
+  };
+  std::vector<Level> open;
+  auto visit = [&](const Value& v, const Value& key) {
+    if (!isPlainRecord(v)) {
+      copy.Launch(element, true,
+                  platform::makeList({platform::makeRecord({{"Valeur", v}, {"Nom", key}})}));
+      return;
+    }
+    const bool again = std::any_of(open.begin(), open.end(),
+                                   [&](const Level& l) { return l.record.object() == v.object(); });
+    if (!again) open.push_back({v, v.asObject()->memberKeys(), 0});
+  };
+  visit(value, name);
+  while (!open.empty()) {
+    Level& top = open.back();
+    if (top.at >= top.keys.size()) {
+      open.pop_back();
+      continue;
+    }
+    const std::string key = top.keys[top.at++];
+    visit(readMember(top.record, key), Value(key));
   }
-  for (const std::string& key : value.asObject()->memberKeys())
-    treat(copy, readMember(value, key), element, Value(key));
 }
 
 }  // namespace

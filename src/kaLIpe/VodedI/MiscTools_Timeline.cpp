@@ -19,22 +19,30 @@ using platform::Value;
 
 namespace {
 
-// Plays, stops or sends to a frame a clip and, depth first, every timeline clip below it.
-// Anything without a timeline is passed over with what it holds, and so is a clip that
-// does not have the frame asked for.
+// Plays, stops or sends to a frame a clip and, depth first, every timeline clip below it
+// (on an explicit stack, so that no depth of tree runs out of call stack). Anything without
+// a timeline is passed over with what it holds, and so is a clip that does not have the
+// frame asked for.
 void walkTimelines(MovieClip& clip, const Value& frame, bool go, bool play) {
-  if (go) {
-    const int f = clip.resolveFrame(frame);
-    if (!f) return;
-    clip.gotoFrame(f, play);
-  } else if (play) {
-    clip.play();
-  } else {
-    clip.stop();
+  std::vector<std::shared_ptr<platform::DisplayObject>> pending{
+      std::static_pointer_cast<platform::DisplayObject>(clip.shared_from_this())};
+  while (!pending.empty()) {
+    auto* c = static_cast<MovieClip*>(pending.back().get());
+    const auto hold = std::move(pending.back());
+    pending.pop_back();
+    if (go) {
+      const int f = c->resolveFrame(frame);
+      if (!f) continue;
+      c->gotoFrame(f, play);
+    } else if (play) {
+      c->play();
+    } else {
+      c->stop();
+    }
+    const auto children = c->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (dynamic_cast<MovieClip*>(it->get())) pending.push_back(*it);
   }
-  const auto children = clip.children();
-  for (const auto& child : children)
-    if (auto* c = dynamic_cast<MovieClip*>(child.get())) walkTimelines(*c, frame, go, play);
 }
 
 }  // namespace
@@ -123,17 +131,23 @@ void MiscTools::TotalGotoAndStop(const Value& clip, const Value& frame, const Va
 void MiscTools::TotalSet(const Value& clip, const Value& name, const Value& value,
                          const Value& levels) {
   const std::string key = textOf(name);
-  // A child that cannot take the member ends the walk of its level.
-  std::function<void(const Value&)> walk = [&](const Value& node) {
-    if (!writeMember(node, key, value)) return;
+  const Value start = walkStart(clip, levels);
+  if (!clipOf(start)) return;
+  // Depth first on an explicit stack; a child that cannot take the member ends the walk of
+  // its level.
+  std::vector<Value> pending{start};
+  while (!pending.empty()) {
+    const Value node = pending.back();
+    pending.pop_back();
+    if (!writeMember(node, key, value)) continue;
+    std::vector<Value> level;
     for (const Value& child : childrenOf(node)) {
       if (isVectorShape(child)) continue;
       if (!carriesMembers(child)) break;
-      walk(child);
+      level.push_back(child);
     }
-  };
-  const Value start = walkStart(clip, levels);
-  if (clipOf(start)) walk(start);
+    pending.insert(pending.end(), level.rbegin(), level.rend());
+  }
 }
 
 // ---- pause ----
@@ -176,16 +190,20 @@ void MiscTools::pauseNode(const Value& node, bool pausing) {
 
 void MiscTools::forEachMemberNode(const Value& start,
                                   const std::function<void(const Value&)>& visit) {
-  // Clips after a child that carries no members (a text field) are still visited.
-  std::function<void(const Value&)> walk = [&](const Value& node) {
+  // Depth first on an explicit stack; clips after a child that carries no members (a text
+  // field) are still visited.
+  std::vector<Value> pending{start};
+  while (!pending.empty()) {
+    const Value node = pending.back();
+    pending.pop_back();
     try {
       visit(node);
     } catch (const platform::ScriptError&) {
     }
-    for (const Value& child : childrenOf(node))
-      if (!isVectorShape(child) && carriesMembers(child)) walk(child);
-  };
-  walk(start);
+    const auto children = childrenOf(node);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (!isVectorShape(*it) && carriesMembers(*it)) pending.push_back(*it);
+  }
 }
 
 }  // namespace kaLIpe

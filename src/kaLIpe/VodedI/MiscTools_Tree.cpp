@@ -25,12 +25,18 @@ bool isTreeTop(const Value& v) {
   return d && (dynamic_cast<platform::Stage*>(d) || d->isRoot());
 }
 
+// Each child is tested, then searched, before the next child; an explicit stack keeps any
+// depth of tree within bounds.
 Value findChild(const Value& container, const std::string& name) {
-  for (const Value& child : childrenOf(container)) {
+  auto children = childrenOf(container);
+  std::vector<Value> pending(children.rbegin(), children.rend());
+  while (!pending.empty()) {
+    const Value child = pending.back();
+    pending.pop_back();
     if (displayOf(child)->name() == name) return child;
     if (isVectorShape(child)) continue;
-    const Value below = findChild(child, name);
-    if (!below.isNothing()) return below;
+    children = childrenOf(child);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
   }
   return Value::null();
 }

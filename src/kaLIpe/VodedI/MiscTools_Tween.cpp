@@ -351,15 +351,18 @@ Value MiscTools::stepListener(const Value& holder, const std::string& member, co
 
 std::string MiscTools::nextColourDigits(const std::string& shown, const std::string& aimed,
                                         bool& changed) {
-  // Each digit one step towards its counterpart, within 0 to F.
+  // Each digit one step towards its counterpart, within 0 to F. A digit counts as moved
+  // only when its text changes, so a step towards a character that is no digit ends.
   std::string now;
   changed = false;
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    const double from = HexaToNumber(shown.substr(i, 1));
+    const std::string digit = shown.substr(i, 1);
+    const double from = HexaToNumber(digit);
     const double to = i < aimed.size() ? HexaToNumber(aimed.substr(i, 1)) : from;
     const double next = from < to ? from + 1 : from > to ? from - 1 : from;
-    changed = changed || next != from;
-    now += NumberToHexa(next);
+    const std::string written = NumberToHexa(next);
+    changed = changed || written != digit;
+    now += written;
   }
   return now;
 }
