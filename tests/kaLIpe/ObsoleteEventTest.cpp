@@ -136,7 +136,8 @@ TEST_F(ObsoleteEventTest, RegistrationErrors) {
       // A record cannot listen: the call stops at that entry.
       {Value(makeRecord()),
        Value(makeList({makeList({"EF", holder, "step"}), makeList({"EF", holder, "step"})})),
-       {"Pour la fonction « step »", "Impossible de donner l'événement à la cible + «[object Object]».",
+       {"Pour la fonction « step »",
+        "Impossible de donner l'événement à la cible + «[object Object]».",
         "Vérifiez votre premier argument pour vous assurer qu'il existe correctement.", "",
         "Si vous utilisez cet AddEvents dans une class, il se peut que ce bug soit dûe",
         "à la fonction de l'événement placé en private au lieu de public."}},
@@ -160,8 +161,9 @@ TEST_F(ObsoleteEventTest, RegistrationErrors) {
 
 TEST_F(ObsoleteEventTest, LaunchElementEntriesEachRunTheirOwnElement) {
   auto clip = shownClip("a");
-  old("AddEvents", {clip, makeList({makeList({"EF", makeRecord({{"Fonction", log.fn("one", 0, 0)}})}),
-                                    makeList({"EF", makeRecord({{"Fonction", log.fn("two", 0, 0)}})})})});
+  old("AddEvents",
+      {clip, makeList({makeList({"EF", makeRecord({{"Fonction", log.fn("one", 0, 0)}})}),
+                       makeList({"EF", makeRecord({{"Fonction", log.fn("two", 0, 0)}})})})});
   loop().stepFrame();
   auto calls = log.take();
   std::sort(calls.begin(), calls.end());
@@ -223,7 +225,8 @@ TEST_F(ObsoleteEventTest, RecursiveRemovalCountsEveryCallOfItsRun) {
     old("AddEvents", {Value(c), makeList({"EF", holder, "step"})});
 
   // top, its two fields and one child: four calls after the first count of 1.
-  EXPECT_EQ(describe(old("AbsolutRemoveAllEvents", {top, 100, true, true, "run"})), "[true, 5, 100]");
+  EXPECT_EQ(describe(old("AbsolutRemoveAllEvents", {top, 100, true, true, "run"})),
+            "[true, 5, 100]");
   EXPECT_EQ(uses("AbsolutRemoveAllEvents"), 4);
   EXPECT_EQ(describe(layer->ConteneurSpecial->at("run")), "5");
   EXPECT_TRUE(recorded(top).empty());
@@ -286,7 +289,8 @@ TEST_F(ObsoleteEventTest, NamedTimersStopOnTheirLinkAfterOneMoreLaunch) {
 TEST_F(ObsoleteEventTest, FailuresInsideFormerListenersAndTimersAreTracedAndTheRestRuns) {
   auto clip = shownClip("a");
   auto holder = makeRecord({{"bad", log.failing("bad")}, {"good", log.fn("good")}});
-  old("AddEvents", {clip, makeList({makeList({"EF", holder, "bad"}), makeList({"EF", holder, "good"})})});
+  old("AddEvents",
+      {clip, makeList({makeList({"EF", holder, "bad"}), makeList({"EF", holder, "good"})})});
   old("AddEvents", {clip, makeList({"EF", makeRecord({{"Fonction", log.failing("element")}})})});
   auto uncaught = [this] {
     int n = 0;

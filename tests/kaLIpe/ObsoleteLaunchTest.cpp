@@ -83,19 +83,37 @@ TEST_F(ObsoleteLaunchTest, StackedCountdownsRestartLengthenOrDrop) {
 
 TEST_F(ObsoleteLaunchTest, RepetitionsRunOnTheNextFrames) {
   const Value f = log.fn("f");
-  EXPECT_EQ(runsOf("f", [&] { old("Instant", {f, 3}); }, 6), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(runsOf("f", [&] { call("InstantLaunch", {f, 3}); }, 6), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(runsOf(
+                "f",
+                [&] {
+                  old("Instant", {f, 3});
+                },
+                6),
+            (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(runsOf(
+                "f",
+                [&] {
+                  call("InstantLaunch", {f, 3});
+                },
+                6),
+            (std::vector<int>{1, 2, 3}));
   // Fewer than one frame runs nothing and leaves no step behind.
   for (const Value& count : {Value(0), Value(-2), Value(0.5)})
-    EXPECT_TRUE(runsOf("f", [&] { old("Instant", {f, count}); }, 3).empty());
+    EXPECT_TRUE(runsOf(
+                    "f",
+                    [&] {
+                      old("Instant", {f, count});
+                    },
+                    3)
+                    .empty());
   EXPECT_TRUE(kaLIpe::itemsOf(layer->TransitionInstant->get("EvenementsImplantes")).empty());
   // Several lists of countdowns: the members that are no record, or lack a key, are reported.
   old("MultiRebours",
       {makeList({7, makeRecord({{"Fonction", f}}), makeRecord({{"Fonction", f}, {"Frames", 0}})})});
   EXPECT_EQ(framesOf("f", 2), (std::vector<int>{1}));
-  auto expected = errorBlock("WorldTools", "MultiRebours",
-                             {"L'élément n°1 de l'Ensemble  doit être de type Object."},
-                             "MiscTools_Obsolete");
+  auto expected =
+      errorBlock("WorldTools", "MultiRebours",
+                 {"L'élément n°1 de l'Ensemble  doit être de type Object."}, "MiscTools_Obsolete");
   const auto missing = errorBlock("WorldTools", "MultiRebours",
                                   {"La clé «Frames» n'a pas été trouvé sur l'objet Ensemble."},
                                   "MiscTools_Obsolete");
@@ -120,8 +138,9 @@ TEST_F(ObsoleteLaunchTest, LaunchesWithALeadingTrueAndOverTrees) {
   EXPECT_TRUE(log.take().empty());
   auto lines = traces();
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
-            oldBlock("MultiLaunch", {"Impossible de lancer la ou les méthodes de l'objet transmit."}));
+  EXPECT_EQ(
+      std::vector<std::string>(lines.end() - 5, lines.end()),
+      oldBlock("MultiLaunch", {"Impossible de lancer la ou les méthodes de l'objet transmit."}));
 
   // A method over a tree: a clip without it is reported and the walk goes on.
   auto top = shownClip("top");
@@ -165,27 +184,58 @@ TEST_F(ObsoleteLaunchTest, ConversionsBesideTheirReplacements) {
       {"ChainString", {"ab"}, "28", "NumberToLetter", {"ab"}, "28"},
       {"ChainString", {-3}, "\"NEG_c\"", "NumberToLetter", {-3}, "\"NEG_c\""},
       {"ChainString", {0}, "\"_ZERO_\"", "NumberToLetter", {0}, "\"_ZERO_\""},
-      {"ObjectGet", {"a=1&b"}, "{a: \"1\", b: undefined}", "GetToObject", {"a=1&b"},
+      {"ObjectGet",
+       {"a=1&b"},
+       "{a: \"1\", b: undefined}",
+       "GetToObject",
+       {"a=1&b"},
        "{a: 1, b: \"undefined\"}"},
       {"GetObject", {makeRecord()}, "\"\"", "ObjectToGet", {makeRecord()}, "\"\""},
-      {"String2Name", {"a-b c"}, "\"a_MOINS_b_ESPACE_c\"", "StringToName", {"a-b c"},
+      {"String2Name",
+       {"a-b c"},
+       "\"a_MOINS_b_ESPACE_c\"",
+       "StringToName",
+       {"a-b c"},
        "\"a__MOINS__b__SPACE__c\""},
-      {"Name2String", {"a_MOINS_b_ESPACE_c"}, "\"a-b c\"", "NameToString", {"a_MOINS_b_ESPACE_c"},
+      {"Name2String",
+       {"a_MOINS_b_ESPACE_c"},
+       "\"a-b c\"",
+       "NameToString",
+       {"a_MOINS_b_ESPACE_c"},
        "\"a_MOINS_b_ESPACE_c\""},
-      {"String2Special", {"é&"}, "\"&eacute;&amp;\"", "StringToSpecial", {"é&"},
+      {"String2Special",
+       {"é&"},
+       "\"&eacute;&amp;\"",
+       "StringToSpecial",
+       {"é&"},
        "\"&eacute;&amp;\""},
       {"Number2Hexa", {15.7}, "\"F\"", "NumberToHexa", {15.7}, "\"F\""},
       {"Number2Hexa", {-1}, "\"0\"", "NumberToHexa", {-1}, "\"0\""},
       {"Hexa2Number", {"a"}, "-1", "HexaToNumber", {"a"}, "-1"},
-      {"Object2Array", {ranked()}, "[{Numero: 1}, {Numero: 2}, {Numero: 0}, 5]", "ObjectToArray",
-       {ranked()}, "[{Numero: 1}, {Numero: 2}, {Numero: 0}, 5]"},
-      {"Array2Object", {classes()}, "{one: {made: \"x\"}, two: {in: {made: 2}}}", "ArrayToObject",
-       {classes()}, "{one: {made: \"x\"}, two: {in: {made: 2}}}"},
+      {"Object2Array",
+       {ranked()},
+       "[{Numero: 1}, {Numero: 2}, {Numero: 0}, 5]",
+       "ObjectToArray",
+       {ranked()},
+       "[{Numero: 1}, {Numero: 2}, {Numero: 0}, 5]"},
+      {"Array2Object",
+       {classes()},
+       "{one: {made: \"x\"}, two: {in: {made: 2}}}",
+       "ArrayToObject",
+       {classes()},
+       "{one: {made: \"x\"}, two: {in: {made: 2}}}"},
       {"GetChemin", {path(), "a.b"}, "3", "StringToKey", {"a.b", path()}, "3"},
-      {"FullStringOrNumber", {makeRecord({{"a", "1"}, {"b", ""}, {"c", "x"}})},
-       "{a: 1, b: 0, c: \"x\"}", "StringOrNumber", {makeRecord({{"a", "1"}, {"b", ""}, {"c", "x"}})},
+      {"FullStringOrNumber",
+       {makeRecord({{"a", "1"}, {"b", ""}, {"c", "x"}})},
+       "{a: 1, b: 0, c: \"x\"}",
+       "StringOrNumber",
+       {makeRecord({{"a", "1"}, {"b", ""}, {"c", "x"}})},
        "{a: 1, b: 0, c: \"x\"}"},
-      {"ClasseIs", {"test.Holder"}, "[class Holder]", "StringToClass", {"test.Holder"},
+      {"ClasseIs",
+       {"test.Holder"},
+       "[class Holder]",
+       "StringToClass",
+       {"test.Holder"},
        "[class Holder]"},
   });
   // Only the replacement refuses a class given as a text.
@@ -206,17 +256,29 @@ TEST_F(ObsoleteLaunchTest, ConversionsBesideTheirReplacements) {
     std::vector<std::string> lines;
   };
   const std::vector<Failure> failures = {
-      {"ChainString", {makeRecord()}, "undefined",
+      {"ChainString",
+       {makeRecord()},
+       "undefined",
        {"Le premier argument doit être un nombre entier ou une chaine de caractere."}},
-      {"ChainString", {INFINITY}, "undefined",
+      {"ChainString",
+       {INFINITY},
+       "undefined",
        {"Le premier argument doit être un nombre entier ou une chaine de caractere."}},
-      {"GetChemin", {path(), "a.c"}, "\"\"",
+      {"GetChemin",
+       {path(), "a.c"},
+       "\"\"",
        {"Le chemin d'accés : \"a,c\" est introuvable sur [object Object]"}},
       {"ClasseIs", {"x.Nothing"}, "null", {"La classe x.Nothing n'existe pas."}},
-      {"Array2Element", {makeList({"a", "b"}), Value::null()}, "undefined",
-       {"L'élément a.b n'existe pas.", "Le pointeur s'est stoppé à a sur la racine initiale null."}},
-      {"Array2Element", {makeList({"a", "z"}), path()}, "undefined",
-       {"L'élément a.z n'existe pas.", "La Racine n'a pas été trouvée, elle est null ou indéfinie."}},
+      {"Array2Element",
+       {makeList({"a", "b"}), Value::null()},
+       "undefined",
+       {"L'élément a.b n'existe pas.",
+        "Le pointeur s'est stoppé à a sur la racine initiale null."}},
+      {"Array2Element",
+       {makeList({"a", "z"}), path()},
+       "undefined",
+       {"L'élément a.z n'existe pas.",
+        "La Racine n'a pas été trouvée, elle est null ou indéfinie."}},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.op);
@@ -234,13 +296,25 @@ TEST_F(ObsoleteLaunchTest, ElementPathsAndData) {
   auto c = shownClip("c", b);
   c->setX(3);
   checkReplacements({
-      {"Element2Array", {c}, "[\"a\", \"b\", \"c\"]", "ElementToArray", {c},
+      {"Element2Array",
+       {c},
+       "[\"a\", \"b\", \"c\"]",
+       "ElementToArray",
+       {c},
        "[\"a\", \"b\", \"c\"]"},
       {"Element2String", {c, b}, "\"b.c\"", "ElementToString", {c, b}, "\"b.c\""},
-      {"String2Element", {"a/b/c", root, "/"}, "[object MovieClip]", "StringToElement",
-       {"a/b/c", root, "/"}, "[object MovieClip]"},
+      {"String2Element",
+       {"a/b/c", root, "/"},
+       "[object MovieClip]",
+       "StringToElement",
+       {"a/b/c", root, "/"},
+       "[object MovieClip]"},
       // Without a root the former lookup starts on nothing; the replacement on its root link.
-      {"String2Element", {"a", Value(), false}, "undefined", "StringToElement", {"a", Value(), false},
+      {"String2Element",
+       {"a", Value(), false},
+       "undefined",
+       "StringToElement",
+       {"a", Value(), false},
        "[object MovieClip]"},
   });
   // The names given to DataElement are the caller's list, which gains "Class" and "Nom".
@@ -276,8 +350,8 @@ TEST_F(ObsoleteLaunchTest, GeometryBesideTheReplacements) {
 
   const Value still = at(0, 0);
   EXPECT_EQ(rounded(old("GoAngle", {"x", still, 0, 10})), rounded(Value(10 * std::cos(d))));
-  EXPECT_EQ(describe(call("GetDirectionTo", {still, 10, 0})), describe(Value(makeRecord(
-      {{"x", 10 * std::cos(d)}, {"y", 10 * std::sin(d)}}))));
+  EXPECT_EQ(describe(call("GetDirectionTo", {still, 10, 0})),
+            describe(Value(makeRecord({{"x", 10 * std::cos(d)}, {"y", 10 * std::sin(d)}}))));
   EXPECT_TRUE(std::isnan(old("GoAngle", {"z", still}).toNumber()));
   EXPECT_EQ(traces(), oldBlock("GoAngle", {"La fonction ne peut recevoir comme premier argument "
                                            "que \"x\" ou \"y\""}));
@@ -287,18 +361,30 @@ TEST_F(ObsoleteLaunchTest, GeometryBesideTheReplacements) {
     const char* kind;
     bool answer;
   };
-  for (const auto& c : {Check{"Double", false}, Check{"Avant", true}, Check{"Apres", false},
-                        Check{"Other", false}})
+  for (const auto& c :
+       {Check{"Double", false}, Check{"Avant", true}, Check{"Apres", false}, Check{"Other", false}})
     EXPECT_EQ(old("Exceed", {at(0, 0, 0, 10), at(15, 0, 0, 10), "x", c.kind}).toBool(), c.answer)
         << c.kind;
   EXPECT_TRUE(old("Exceed", {at(0, 0, 0, 10), at(8, 0, 0, 10)}).toBool());
 
   checkReplacements({
-      {"InDirection", {at(0, 0, 0), at(10, 1)}, "true", "IsInDirection", {at(0, 0, 0), at(10, 1)},
+      {"InDirection",
+       {at(0, 0, 0), at(10, 1)},
+       "true",
+       "IsInDirection",
+       {at(0, 0, 0), at(10, 1)},
        "true"},
-      {"InDirection", {at(0, 0, 175), at(-10, -0.3)}, "true", "IsInDirection",
-       {at(0, 0, 175), at(-10, -0.3)}, "true"},
-      {"InDirection", {at(0, 0, 0), at(0, 10)}, "false", "IsInDirection", {at(0, 0, 0), at(0, 10)},
+      {"InDirection",
+       {at(0, 0, 175), at(-10, -0.3)},
+       "true",
+       "IsInDirection",
+       {at(0, 0, 175), at(-10, -0.3)},
+       "true"},
+      {"InDirection",
+       {at(0, 0, 0), at(0, 10)},
+       "false",
+       "IsInDirection",
+       {at(0, 0, 0), at(0, 10)},
        "false"},
       {"RegardTo", {at(0, 0), at(0, 10), 5}, "95", "GetAngle", {at(0, 0), at(0, 10), 5}, "95"},
       {"GimmeDistance", {at(0, 0), at(3, 4)}, "5", "GetDistance", {at(0, 0), at(3, 4)}, "5"},

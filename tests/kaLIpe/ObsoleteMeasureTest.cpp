@@ -103,8 +103,9 @@ TEST_F(ObsoleteMeasureTest, MeasuresAndSizesBesideTheReplacements) {
     Args args;
     double width;
   };
-  for (const auto& m : {Mod{{bar, 20}, 20}, Mod{{bar, 5, "width", "Addition"}, 25},
-                        Mod{{bar, 10, "width", "Soustraction"}, 15}, Mod{{bar, 1, "width", "Bof"}, 15}}) {
+  for (const auto& m :
+       {Mod{{bar, 20}, 20}, Mod{{bar, 5, "width", "Addition"}, 25},
+        Mod{{bar, 10, "width", "Soustraction"}, 15}, Mod{{bar, 1, "width", "Bof"}, 15}}) {
     old("RealScaleMod", m.args);
     EXPECT_EQ(old("RealScale", {bar}).toNumber(), m.width);
   }
@@ -175,8 +176,9 @@ TEST_F(ObsoleteMeasureTest, ShadesReadEachCharacter) {
   EXPECT_EQ(traces(), oldBlock("Assombrir", {"L'élément n'a pas de couleur actuelle donnée via un "
                                              "SetColor."}));
   call("SetDarkerColor", {el});
-  EXPECT_EQ(traces(), errorBlock("MiscTools", "Assombrir",
-                                 {"L'élément n'a pas de couleur actuelle donnée via un SetColor."}));
+  EXPECT_EQ(traces(),
+            errorBlock("MiscTools", "Assombrir",
+                       {"L'élément n'a pas de couleur actuelle donnée via un SetColor."}));
   old("SetColor", {el, "808080"});
   EXPECT_TRUE(old("SetRandomNearColor", {el, 20, 20}).isUndefined());
   EXPECT_EQ(tint(Value(el)), "B3B3B3");
@@ -264,8 +266,9 @@ TEST_F(ObsoleteMeasureTest, FieldsAreTakenWithTheRotationLast) {
        "{on: true, off: false, n: 10}", "{on: true, off: false, n: 10}"},
       {Value(flags()), Value(makeRecord({{"n", "+5"}})), Value(), Value(),
        "{on: false, off: true, n: \"+5\"}", "{on: false, off: true, n: 15}"},
-      {Value(flags()), Value(makeRecord({{"n", "4"}})), Value(), Value(makeRecord({{"Multiplicateur", 2}})),
-       "{on: false, off: true, n: 8}", "{on: false, off: true, n: 8}"},
+      {Value(flags()), Value(makeRecord({{"n", "4"}})), Value(),
+       Value(makeRecord({{"Multiplicateur", 2}})), "{on: false, off: true, n: 8}",
+       "{on: false, off: true, n: 8}"},
       {Value(flags()), Value(makeRecord({{"n", "12"}, {"on", true}})), Value("on"),
        Value(makeRecord({{"StringOrNumber", true}})), "{on: false, off: true, n: 12}",
        "{on: false, off: true, n: 12}"},
@@ -353,7 +356,8 @@ TEST_F(ObsoleteMeasureTest, DuplicateCopiesAnElementWhole) {
   EXPECT_EQ(size(*copy), before);
   EXPECT_EQ(made.get("note").toText(), "kept");
   EXPECT_EQ(kaLIpe::itemsOf(made.get("EvenementsImplantes")).size(), 1u);
-  EXPECT_NE(made.get("EvenementsImplantes").object(), original->get("EvenementsImplantes").object());
+  EXPECT_NE(made.get("EvenementsImplantes").object(),
+            original->get("EvenementsImplantes").object());
   loop().stepFrame();
   EXPECT_EQ(log.count("step"), 2u);
   EXPECT_EQ(size(*original), before);

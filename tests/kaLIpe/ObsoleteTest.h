@@ -47,8 +47,8 @@ class ObsoleteTest : public LinkedToolkitTest {
     }
   }
   // A clip shown in the root and held by it under its name.
-  std::shared_ptr<platform::MovieClip> shownClip(const std::string& name,
-                                                 const std::shared_ptr<platform::MovieClip>& in = {}) {
+  std::shared_ptr<platform::MovieClip> shownClip(
+      const std::string& name, const std::shared_ptr<platform::MovieClip>& in = {}) {
     auto clip = std::make_shared<platform::MovieClip>();
     clip->setName(name);
     auto parent = in ? in : root;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "kaLIpe/Global/WeakValue.h"
@@ -131,7 +132,7 @@ class MiscTools_Obsolete : public Vodedi {
   // Its last stages: the framework links, the parent's field and the element's own fields.
   void finishAnnihilation(const Value& element, const Value& parent, bool erreur, bool testing);
   // The elements under destruction now: one met again is passed over.
-  std::vector<const platform::Object*> annihilating_;
+  std::unordered_set<const platform::Object*> annihilating_;
 
   // ---- walks (MiscTools_Obsolete_Walks.cpp) ----
   // The clip a former walk starts at: the clip, or its ancestor found with Parental.

@@ -78,7 +78,8 @@ void MiscTools_Obsolete::registerFormerConversionOperations(platform::ClassInfo&
       auto* cls = item(1).ptr<platform::ClassObject>();
       if (!cls) continue;
       const Value argument = item(2);
-      const platform::ObjectPtr made = cls->construct(argument.isNothing() ? Args{} : Args{argument});
+      const platform::ObjectPtr made =
+          cls->construct(argument.isNothing() ? Args{} : Args{argument});
       writeMember(target, textOf(item(0)), made ? Value(made) : Value::null());
       const Value children = item(3);
       const bool again = std::any_of(stack.begin(), stack.end(), [&](const Level& l) {
@@ -133,11 +134,11 @@ void MiscTools_Obsolete::registerFormerConversionOperations(platform::ClassInfo&
     for (const std::string& name : names) {
       if (cursor.isNothing()) {
         if (report)
-          layer.traceErreur("Array2Element",
-                            Value(makeList({Value("L'élément " + path + " n'existe pas."),
-                                            Value("Le pointeur s'est stoppé à " + name +
-                                                  " sur la racine initiale " + start.toText() +
-                                                  ".")})));
+          layer.traceErreur(
+              "Array2Element",
+              Value(makeList({Value("L'élément " + path + " n'existe pas."),
+                              Value("Le pointeur s'est stoppé à " + name +
+                                    " sur la racine initiale " + start.toText() + ".")})));
         return Value();
       }
       cursor = readMember(cursor, name);
@@ -218,8 +219,8 @@ void MiscTools_Obsolete::registerFormerConversionOperations(platform::ClassInfo&
     const Value value = arg(a, 0);
     const Value table = arg(a, 1).isNothing() ? Value(layer.Alphabet) : arg(a, 1);
     // A number needs a table to write it with, and an end to its digits.
-    const bool number = value.isNumber() && std::isfinite(value.asNumber()) &&
-                        !itemsOf(table).empty();
+    const bool number =
+        value.isNumber() && std::isfinite(value.asNumber()) && !itemsOf(table).empty();
     if (!number && !value.isText()) {
       layer.traceErreur(
           "ChainString",

@@ -67,7 +67,8 @@ bool refused(const CopyPlan& plan, const std::string& key) {
 Value copied(const Value& current, const Value& v, const Value& options, bool withTexts,
              MiscTools_ObsoleteCopy& copy) {
   Value out = v;
-  if (current.isBool()) out = Value((v.isBool() && v.asBool()) || (v.isText() && v.asText() == "true"));
+  if (current.isBool())
+    out = Value((v.isBool() && v.asBool()) || (v.isText() && v.asText() == "true"));
   const Value multiplier = readMember(options, "Multiplicateur");
   if (!multiplier.isNothing() && readsAsNumber(out)) out = out.toNumber() * multiplier.toNumber();
   if (withTexts && readMember(options, "StringOrNumber").toBool()) out = copy.StringOrNumber(out);
@@ -134,8 +135,9 @@ void MiscTools_Obsolete::registerFormerCopyOperations(platform::ClassInfo& info)
   });
 
   addFormer(info, "Mimetisme", 2, 3, [](T& layer, const Args& a) {
-    const Value fields = arg(a, 2).isNothing() ? layer.callMethod("ExtractAll", {arg(a, 1)})
-                                               : layer.callMethod("ExtractAll", {arg(a, 1), arg(a, 2)});
+    const Value fields = arg(a, 2).isNothing()
+                             ? layer.callMethod("ExtractAll", {arg(a, 1)})
+                             : layer.callMethod("ExtractAll", {arg(a, 1), arg(a, 2)});
     // The rotation comes last. A size taken from a turned element is its unrotated size:
     // its turned bounds, given before the rotation, would make the clip larger.
     if (auto* record = fields.ptr<platform::Record>(); record && record->contains("rotation")) {
@@ -189,9 +191,10 @@ void MiscTools_Obsolete::registerFormerCopyOperations(platform::ClassInfo& info)
     for (const Value& e : entries) {
       const auto* item = e.ptr<List>();
       if (!item) continue;
-      layer.callMethod("AddEvents",
-                       {arg(a, 0), Value(makeList({item->at(0), item->at(1), item->at(2),
-                                                   Value(item->at(3).toBool())}))});
+      layer.callMethod(
+          "AddEvents",
+          {arg(a, 0),
+           Value(makeList({item->at(0), item->at(1), item->at(2), Value(item->at(3).toBool())}))});
     }
     return Value();
   });

@@ -91,13 +91,13 @@ void MiscTools_Obsolete::registerFormerDeferredOperations(platform::ClassInfo& i
                                   Value("n°" + std::to_string(position) + " de l'Ensemble "));
         continue;
       }
-      if (!layer.copy_->TraceIfNotKey(member, Value(makeList({"Fonction", "Frames"})),
-                                      "WorldTools", "MultiRebours", "Ensemble"))
+      if (!layer.copy_->TraceIfNotKey(member, Value(makeList({"Fonction", "Frames"})), "WorldTools",
+                                      "MultiRebours", "Ensemble"))
         continue;
       const Value stack = readMember(member, "Empile");
-      layer.callMethod("Rebours", {readMember(member, "Fonction"), Value(),
-                                   readMember(member, "Frames"),
-                                   stack.isNothing() ? Value("") : stack});
+      layer.callMethod("Rebours",
+                       {readMember(member, "Fonction"), Value(), readMember(member, "Frames"),
+                        stack.isNothing() ? Value("") : stack});
     }
     return Value();
   });

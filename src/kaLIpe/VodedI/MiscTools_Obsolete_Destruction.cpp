@@ -82,7 +82,7 @@ void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bo
   };
   auto underWay = [this](const Value& v) {
     const auto* o = v.object();
-    return o && std::find(annihilating_.begin(), annihilating_.end(), o) != annihilating_.end();
+    return o && annihilating_.contains(o);
   };
   std::vector<Frame> stack;
   auto push = [&](Value element, Value from, bool report, bool test, bool child) {
@@ -95,11 +95,11 @@ void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bo
     stack.push_back(std::move(f));
   };
   auto guard = [&](Frame& f) {
-    annihilating_.push_back(f.element.object());
+    annihilating_.insert(f.element.object());
     f.guarding = true;
   };
   auto pop = [&] {
-    if (stack.back().guarding) annihilating_.pop_back();
+    if (stack.back().guarding) annihilating_.erase(stack.back().element.object());
     stack.pop_back();
   };
 
@@ -176,7 +176,7 @@ void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bo
             const Value child = childAt(f.element, f.index);
             f.waitingFor = child;
             trace(f, name(f.element) + " : Annihilation lancé pour l'enfant " + name(child));
-            push(child, Value(), false, f.testing, true);
+            push(child, Value(), false, false, true);
             break;
           }
           stage(f, "RAFRAICHISSEMENT");
@@ -241,8 +241,8 @@ void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bo
   }
 }
 
-void MiscTools_Obsolete::finishAnnihilation(const Value& element, const Value& parent,
-                                            bool erreur, bool testing) {
+void MiscTools_Obsolete::finishAnnihilation(const Value& element, const Value& parent, bool erreur,
+                                            bool testing) {
   auto& copy = *copy_;
   const std::string n = textOf(readMember(element, "name"));
   auto trace = [&](const std::string& line) {
@@ -276,13 +276,14 @@ void MiscTools_Obsolete::finishAnnihilation(const Value& element, const Value& p
       }
       trace("Lien KeyboardProcess détruit");
     } else if (erreur) {
-      traceErreur("Annihilation",
-                  Value(makeList({"Attention! Des éléments reliés au KeyboardPort sont détruits "
-                                  "par l'Annihilation sans",
-                                  "que le KeyboardLink n'ai été donné en liaison à la WorldTools.",
-                                  "Vous devez donner le lien vers le KeyboardLink à la WorldTools "
-                                  "ou le appels de touches",
-                                  "continueront à être calculer et utiliseront de la ressource."})));
+      traceErreur(
+          "Annihilation",
+          Value(makeList({"Attention! Des éléments reliés au KeyboardPort sont détruits "
+                          "par l'Annihilation sans",
+                          "que le KeyboardLink n'ai été donné en liaison à la WorldTools.",
+                          "Vous devez donner le lien vers le KeyboardLink à la WorldTools "
+                          "ou le appels de touches",
+                          "continueront à être calculer et utiliseront de la ressource."})));
     }
   }
   const Value camera = readMember(element, "Link2DeepCamera");
@@ -330,8 +331,7 @@ void MiscTools_Obsolete::registerFormerDestructionOperations(platform::ClassInfo
     const Value element = arg(a, 0);
     const double speed = forwardSpeed(opt(a, 1, 5), 5);
     std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
-    std::weak_ptr<platform::Object> weakElement =
-        element.isObject() ? element.asObject() : nullptr;
+    std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
     auto step = platform::Function::make(
         [weakLayer, weakElement, speed](const Args&) {
           auto l = weakLayer.lock();
@@ -362,8 +362,7 @@ void MiscTools_Obsolete::registerFormerDestructionOperations(platform::ClassInfo
     const Value element = arg(a, 0);
     const double speed = forwardSpeed(opt(a, 1, 3), 3);
     std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
-    std::weak_ptr<platform::Object> weakElement =
-        element.isObject() ? element.asObject() : nullptr;
+    std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
     auto step = platform::Function::make(
         [weakLayer, weakElement, speed](const Args&) {
           auto l = weakLayer.lock();

@@ -115,7 +115,7 @@ void MiscTools_Obsolete::registerFormerElementOperations(platform::ClassInfo& in
     writeMember(element, "rotation", 0);
     const double current = numberOf(element, side);
     writeMember(element, side,
-                change.empty()        ? amount
+                change.empty()         ? amount
                 : change == "Addition" ? current + amount
                                        : current - amount);
     writeMember(element, "rotation", rotation);
@@ -152,8 +152,7 @@ void MiscTools_Obsolete::registerFormerElementOperations(platform::ClassInfo& in
     }
     layer.copy_->SetColor(element, colour);
     std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
-    std::weak_ptr<platform::Object> weakElement =
-        element.isObject() ? element.asObject() : nullptr;
+    std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
     // Each frame every digit that differs moves one step; a digit whose text stays is not
     // moving, so a step towards a character that is no digit ends too.
     auto step = platform::Function::make(
@@ -187,8 +186,9 @@ void MiscTools_Obsolete::registerFormerElementOperations(platform::ClassInfo& in
           return Value();
         },
         0, -1, "Boucle");
-    writeMember(element, "CouleurActuelle",
-                Value(platform::makeRecord({{"Couleur", Value(textOf(colour))}, {"Boucle", Value(step)}})));
+    writeMember(
+        element, "CouleurActuelle",
+        Value(platform::makeRecord({{"Couleur", Value(textOf(colour))}, {"Boucle", Value(step)}})));
     return Value();
   });
 
@@ -220,7 +220,8 @@ void MiscTools_Obsolete::registerFormerElementOperations(platform::ClassInfo& in
     const std::string key = textOf(arg(a, 1));
     auto records = std::make_shared<List>();
     for (const Value& child : childrenOf(arg(a, 0)))
-      records->push(Value(platform::makeRecord({{"Clip", child}, {"Valeur", readMember(child, key)}})));
+      records->push(
+          Value(platform::makeRecord({{"Clip", child}, {"Valeur", readMember(child, key)}})));
     const Value ordered =
         layer.callMethod("TabOrdreObjet", {Value(records), "Valeur", opt(a, 2, "Croissant")});
     std::vector<Value> items = itemsOf(ordered);

@@ -4,6 +4,7 @@
 // target, over a tree of fields and children, or all at once; paused and resumed. Each
 // operation counts its use with the owner first, and the former operations it runs too.
 #include <algorithm>
+#include <unordered_set>
 
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/OperationTable.h"
@@ -42,8 +43,47 @@ std::vector<Value> entriesOf(const Value& events) {
   return list->items();
 }
 
+std::string leafForm(const Value& v) {
+  if (v.isNothing()) return "";
+  if (v.isBool()) return v.asBool() ? "true" : "false";
+  if (!v.isObject()) return v.toText();
+  return "[object " + typeOf(v).value_or(v.asObject()->className()) + "]";
+}
+
+// The text form of a value: nested lists flattened on an explicit stack (a list met again
+// inside itself reads as nothing), objects as "[object Type]".
+std::string flatText(const Value& value) {
+  if (!value.isList()) return leafForm(value);
+  std::string out;
+  std::vector<std::pair<const List*, std::size_t>> open{{value.ptr<List>(), 0}};
+  while (!open.empty()) {
+    auto& [list, at] = open.back();
+    if (at >= list->size()) {
+      open.pop_back();
+      continue;
+    }
+    if (at > 0) out += ",";
+    const Value item = list->at(at++);
+    if (const auto* inner = item.ptr<List>()) {
+      const bool again = std::any_of(open.begin(), open.end(),
+                                     [inner](const auto& level) { return level.first == inner; });
+      if (!again) open.emplace_back(inner, 0);
+      continue;
+    }
+    out += leafForm(item);
+  }
+  return out;
+}
+
+// A value as text in names and messages (nothing as an empty text), a list by its text form,
+// which survives a list that holds itself.
+std::string shown(const Value& v) {
+  if (v.isNothing()) return "";
+  return v.isList() ? flatText(v) : v.toText();
+}
+
 std::string kindLine(const Value& word) {
-  return "L'événement de type «" + textOf(word) +
+  return "L'événement de type «" + shown(word) +
          "» n'a pas été trouvé dans le tableau des événements. Vérifiez l'orthographe de ce "
          "terme.\rSi aucune erreur d'écriture n'a été faites, vous pouvez rentrer dans le script "
          "de WorlsTools pour rajouter cet événements dans le tableau «Evenements».";
@@ -58,23 +98,15 @@ std::shared_ptr<List> noEntriesLines() {
 
 // Whether a recorded entry names the same kind, holder and method as the entry.
 bool sameEntry(const Value& recorded, const Value& kind, const Value& holder, const Value& method) {
-  return textOf(itemAt(recorded, 0)) == textOf(kind) &&
+  return shown(itemAt(recorded, 0)) == shown(kind) &&
          platform::strictEquals(itemAt(recorded, 1), holder) &&
-         textOf(itemAt(recorded, 2)) == textOf(method);
+         shown(itemAt(recorded, 2)) == shown(method);
 }
 
 std::size_t eraseMatching(List& list, const Value& kind, const Value& holder, const Value& method) {
   const std::size_t before = list.size();
-  std::erase_if(list.items(),
-                [&](const Value& r) { return sameEntry(r, kind, holder, method); });
+  std::erase_if(list.items(), [&](const Value& r) { return sameEntry(r, kind, holder, method); });
   return before - list.size();
-}
-
-std::string leafForm(const Value& v) {
-  if (v.isNothing()) return "";
-  if (v.isBool()) return v.asBool() ? "true" : "false";
-  if (!v.isObject()) return v.toText();
-  return "[object " + typeOf(v).value_or(v.asObject()->className()) + "]";
 }
 
 // A timeline clip of the runtime's own class, not of a class derived from it.
@@ -119,12 +151,12 @@ void MiscTools_Obsolete::listenFor(const Value& target, const Value& kind, const
                                    bool on) {
   auto* dispatcher = target.ptr<platform::EventDispatcher>();
   if (!dispatcher)
-    throw platform::ScriptError(textOf(target) + " cannot listen for events",
+    throw platform::ScriptError("the target cannot listen for events",
                                 platform::ScriptError::Type::TypeError);
   if (!listener.isFunction())
     throw platform::ScriptError("the listener is not a function",
                                 platform::ScriptError::Type::TypeError);
-  const std::string type = textOf(Evenements->at(textOf(kind)));
+  const std::string type = textOf(Evenements->at(shown(kind)));
   if (on)
     dispatcher->addEventListener(type, listener);
   else
@@ -132,28 +164,7 @@ void MiscTools_Obsolete::listenFor(const Value& target, const Value& kind, const
 }
 
 std::string MiscTools_Obsolete::textForm(const Value& value) {
-  if (!value.isList()) return leafForm(value);
-  // Nested lists are flattened on an explicit stack; a list met again inside itself reads
-  // as nothing.
-  std::string out;
-  std::vector<std::pair<const List*, std::size_t>> open{{value.ptr<List>(), 0}};
-  while (!open.empty()) {
-    auto& [list, at] = open.back();
-    if (at >= list->size()) {
-      open.pop_back();
-      continue;
-    }
-    if (at > 0) out += ",";
-    const Value item = list->at(at++);
-    if (const auto* inner = item.ptr<List>()) {
-      const bool again = std::any_of(open.begin(), open.end(),
-                                     [inner](const auto& level) { return level.first == inner; });
-      if (!again) open.emplace_back(inner, 0);
-      continue;
-    }
-    out += leafForm(item);
-  }
-  return out;
+  return flatText(value);
 }
 
 std::string MiscTools_Obsolete::freeFormerName(const Value& holder, const std::string& suffix) {
@@ -186,6 +197,7 @@ Value MiscTools_Obsolete::removeAllEventsDeep(const Value& clip, double cap, boo
     bool childrenTaken = false;
   };
   std::vector<Frame> stack;
+  std::unordered_set<const platform::Object*> onPath;
   auto raise = [&] {
     const Value held = ConteneurSpecial->at(run);
     const double counter = (held.isNothing() ? 1 : held.toNumber()) + 1;
@@ -201,10 +213,7 @@ Value MiscTools_Obsolete::removeAllEventsDeep(const Value& clip, double cap, boo
     if (nested) countUse("AbsolutRemoveAllEvents");
     // Past the cap, or on an object this path is already walking: the call only counts.
     if (raise() > cap) return;
-    if (node.isObject() && std::any_of(stack.begin(), stack.end(), [&](const Frame& f) {
-          return f.node.object() == node.object();
-        }))
-      return;
+    if (node.isObject() && onPath.contains(node.object())) return;
     Frame frame{node, {}, 0, false};
     try {
       callMethod("RemoveAllEvents", {node, erreur});
@@ -222,7 +231,12 @@ Value MiscTools_Obsolete::removeAllEventsDeep(const Value& clip, double cap, boo
     } catch (const platform::ScriptError&) {
       return;
     }
+    if (node.isObject()) onPath.insert(node.object());
     stack.push_back(std::move(frame));
+  };
+  auto pop = [&] {
+    onPath.erase(stack.back().node.object());
+    stack.pop_back();
   };
 
   call(clip, false);
@@ -243,11 +257,11 @@ Value MiscTools_Obsolete::removeAllEventsDeep(const Value& clip, double cap, boo
                 !readMember(child, "EventFreshBlock").toBool())
               top.next.push_back(child);
       } catch (const platform::ScriptError&) {
-        stack.pop_back();
+        pop();
       }
       continue;
     }
-    stack.pop_back();
+    pop();
   }
   const double counter = ConteneurSpecial->at(run).toNumber();
   return Value(makeList({Value(counter <= cap), Value(counter), Value(cap)}));
@@ -265,7 +279,7 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
       const Value method = entries.empty() ? Value() : itemAt(entries[0], 2);
       layer.traceErreur(
           "AddEvents",
-          Value(makeList({Value("Pour la fonction « " + textOf(method) + " »"),
+          Value(makeList({Value("Pour la fonction « " + shown(method) + " »"),
                           "La Cible devant recevoir l'événement n'existe pas",
                           "Vérifiez votre premier argument pour vous assurer qu'il existe "
                           "correctement."})));
@@ -275,12 +289,12 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
       const Value word = itemAt(entry, 0), holder = itemAt(entry, 1);
       const Value method = itemAt(entry, 2), fourth = itemAt(entry, 3);
       try {
-        if (isPlainRecord(holder) && textOf(method).empty()) {
+        if (isPlainRecord(holder) && shown(method).empty()) {
           // A launch element: a record on the target whose listener launches it.
           if (!carriesMembers(target))
             throw platform::ScriptError("the target takes no fields",
                                         platform::ScriptError::Type::TypeError);
-          const std::string field = textOf(word) + layer.callMethod("RandomMot").toText();
+          const std::string field = shown(word) + layer.callMethod("RandomMot").toText();
           auto record = platform::makeRecord({{"Evenements", holder}});
           std::weak_ptr<Record> weakRecord = record;
           std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
@@ -301,19 +315,19 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
         }
         const Value kind = layer.eventKind(word);
         if (kind.isNothing()) {
-          if (!textOf(method).empty())
+          if (!shown(method).empty())
             layer.traceErreur("AddEvents",
-                              Value(makeList({Value("Pour la fonction « " + textOf(method) + " »"),
+                              Value(makeList({Value("Pour la fonction « " + shown(method) + " »"),
                                               Value(kindLine(word))})));
           continue;
         }
         if (auto* list = entry.ptr<List>(); list && !platform::strictEquals(word, kind))
           list->put(0, kind);
         bool failed = false;
-        const Value listener = readMember(holder, textOf(method), &failed);
+        const Value listener = readMember(holder, shown(method), &failed);
         if (failed || listener.isNothing()) {
-          layer.traceErreur("AddEvents", Value("La fonction «" + textOf(method) +
-                                               "» n'existe pas sur " + textOf(holder) + "."));
+          layer.traceErreur("AddEvents", Value("La fonction «" + shown(method) +
+                                               "» n'existe pas sur " + shown(holder) + "."));
           continue;
         }
         if (!(fourth.isBool() && fourth.asBool())) {
@@ -321,7 +335,8 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
           layer.StockEvents->push(
               Value(platform::makeRecord({{"Cible", target}, {"Events", events}})));
         }
-        auto recorded = makeList({kind, holder, method, fourth.isNothing() ? Value(false) : fourth});
+        auto recorded =
+            makeList({kind, holder, method, fourth.isNothing() ? Value(false) : fourth});
         if (!carriesMembers(target)) {
           // The layer is named without being held: it holds the store.
           recorded->push(target);
@@ -333,7 +348,7 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
           layer.traceErreur(
               "AddEvents",
               Value(makeList(
-                  {Value("Pour la fonction « " + textOf(method) + " »"),
+                  {Value("Pour la fonction « " + shown(method) + " »"),
                    "L'élément récupérant l'événement n'est pas un objet capable de récupérer "
                    "d'autres",
                    "variables. Par conséquent le tableau de l'événement n'a pas pu lui être "
@@ -344,10 +359,10 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
         layer.traceErreur(
             "AddEvents",
             Value(makeList(
-                {Value("Pour la fonction « " + textOf(method) + " »"),
-                 Value("Impossible de donner l'événement à la cible + «" + textOf(target) + "»."),
-                 "Vérifiez votre premier argument pour vous assurer qu'il existe correctement.",
-                 "", "Si vous utilisez cet AddEvents dans une class, il se peut que ce bug soit dûe",
+                {Value("Pour la fonction « " + shown(method) + " »"),
+                 Value("Impossible de donner l'événement à la cible + «" + shown(target) + "»."),
+                 "Vérifiez votre premier argument pour vous assurer qu'il existe correctement.", "",
+                 "Si vous utilisez cet AddEvents dans une class, il se peut que ce bug soit dûe",
                  "à la fonction de l'événement placé en private au lieu de public."})));
         break;
       }
@@ -370,11 +385,12 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
         list->put(0, kind);
       const Value holder = itemAt(entry, 1), method = itemAt(entry, 2), from = itemAt(entry, 3);
       try {
-        layer.listenFor(from.isObject() ? from : target, kind, readMember(holder, textOf(method)),
+        layer.listenFor(from.isObject() ? from : target, kind, readMember(holder, shown(method)),
                         false);
         auto recorded = layer.recordedEntries(target, true);
         if (!recorded)
-          throw platform::ScriptError("no recorded entries", platform::ScriptError::Type::TypeError);
+          throw platform::ScriptError("no recorded entries",
+                                      platform::ScriptError::Type::TypeError);
         eraseMatching(*recorded, kind, holder, method);
         if (!carriesMembers(target) && layer.copy_->IsKaLIpe(target)) {
           // A framework object keeps such entries in its own store.
@@ -431,7 +447,8 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
     double passes = 0;
     while (!layer.StockEvents->empty()) {
       const Value first = layer.StockEvents->at(0);
-      layer.callMethod("RemoveEvents", {readMember(first, "Cible"), readMember(first, "Events"), true});
+      layer.callMethod("RemoveEvents",
+                       {readMember(first, "Cible"), readMember(first, "Events"), true});
       if (++passes > kRefreshPasses) {
         layer.traceErreur(
             "RefreshAllEvents",
@@ -469,7 +486,8 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
       try {
         auto recorded = layer.recordedEntries(target, false);
         if (!recorded)
-          throw platform::ScriptError("no recorded entries", platform::ScriptError::Type::TypeError);
+          throw platform::ScriptError("no recorded entries",
+                                      platform::ScriptError::Type::TypeError);
         bool changed = false;
         for (const Value& r : recorded->items()) {
           auto* item = r.ptr<List>();
@@ -478,7 +496,7 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
           item->put(3, Value(pausing));
           changed = true;
         }
-        if (changed) layer.listenFor(target, kind, readMember(holder, textOf(method)), !pausing);
+        if (changed) layer.listenFor(target, kind, readMember(holder, shown(method)), !pausing);
       } catch (const platform::ScriptError&) {
         layer.traceErreur("PauseEvents", Value(noEntriesLines()));
       }
@@ -497,7 +515,8 @@ void MiscTools_Obsolete::registerFormerEventOperations(platform::ClassInfo& info
       try {
         layer.callMethod("PauseEvents", {node, state});
         const auto children = childrenOf(node);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, true);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+          pending.emplace_back(*it, true);
       } catch (const platform::ScriptError&) {
         if (!isChild) throw;
       }

@@ -38,8 +38,8 @@ void MiscTools_Obsolete::registerFormerGeometryOperations(platform::ClassInfo& i
           Value("La fonction ne peut recevoir comme premier argument que \"x\" ou \"y\""));
       return Value(std::numeric_limits<double>::quiet_NaN());
     }
-    const Value at(platform::makeRecord(
-        {{"x", numberOf(arg(a, 1), "x")}, {"y", numberOf(arg(a, 1), "y")}}));
+    const Value at(
+        platform::makeRecord({{"x", numberOf(arg(a, 1), "x")}, {"y", numberOf(arg(a, 1), "y")}}));
     layer.callMethod("GoDirection", {at, opt(a, 2, 0), opt(a, 3, 1), opt(a, 4, 1)});
     return at.get(axis);
   });

@@ -21,8 +21,7 @@ namespace {
 Value indexed(const Value& list, std::size_t i) {
   const auto* l = list.ptr<List>();
   if (!l)
-    throw platform::ScriptError("Cannot read property " + std::to_string(i) + " of " +
-                                    textOf(list),
+    throw platform::ScriptError("Cannot read property " + std::to_string(i) + " of " + textOf(list),
                                 platform::ScriptError::Type::TypeError);
   return l->at(i);
 }
@@ -39,7 +38,8 @@ void MiscTools_Obsolete::registerFormerLaunchOperations(platform::ClassInfo& inf
     try {
       const Value functions = readMember(element, "Fonction");
       if (const auto* list = functions.ptr<List>()) {
-        const Value targets = readMember(element, "Cible"), arguments = readMember(element, "Argument");
+        const Value targets = readMember(element, "Cible"),
+                    arguments = readMember(element, "Argument");
         for (std::size_t i = 0; i < list->size(); ++i)
           copy.Launch(Value(platform::makeRecord({{"Cible", indexed(targets, i)},
                                                   {"Fonction", list->at(i)},
@@ -50,11 +50,10 @@ void MiscTools_Obsolete::registerFormerLaunchOperations(platform::ClassInfo& inf
           const Value member = readMember(element, key);
           copy.Launch(member);
           if (isPlainRecord(member) && !readMember(member, "Fonction").isNothing())
-            copy.Launch(Value(platform::makeRecord(
-                            {{"Cible", readMember(member, "Cible")},
-                             {"Fonction", readMember(member, "Fonction")},
-                             {"Arguments", readMember(member, "Arguments")},
-                             {"Argument", readMember(member, "Argument")}})),
+            copy.Launch(Value(platform::makeRecord({{"Cible", readMember(member, "Cible")},
+                                                    {"Fonction", readMember(member, "Fonction")},
+                                                    {"Arguments", readMember(member, "Arguments")},
+                                                    {"Argument", readMember(member, "Argument")}})),
                         Value(), extra);
         }
       }
@@ -90,7 +89,8 @@ void MiscTools_Obsolete::registerFormerLaunchOperations(platform::ClassInfo& inf
                                                         {"Argument", argument},
                                                         {"Arguments", arguments}})));
         const auto children = childrenOf(node);
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, true);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+          pending.emplace_back(*it, true);
       } catch (const platform::ScriptError&) {
         if (!isChild) throw;
       }

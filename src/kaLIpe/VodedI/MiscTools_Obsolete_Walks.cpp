@@ -63,7 +63,8 @@ void MiscTools_Obsolete::registerFormerWalkOperations(platform::ClassInfo& info)
                "Par défaut, la cible a été mis à \"self\"."})));
       record->put("Cible", "self");
     }
-    if (record && record->at("Argument").isNothing()) record->put("Argument", platform::makeRecord());
+    if (record && record->at("Argument").isNothing())
+      record->put("Argument", platform::makeRecord());
     const bool self = record && textOf(record->at("Cible")) == "self";
     for (const Value& child : childrenOf(arg(a, 0))) {
       if (isVectorShape(child)) continue;
@@ -74,10 +75,10 @@ void MiscTools_Obsolete::registerFormerWalkOperations(platform::ClassInfo& info)
       const Value argument = record->at("Argument");
       writeMember(argument, "Cible", child);
       if (self)
-        layer.copy_->Launch(Value(platform::makeRecord(
-            {{"Fonction", record->at("Fonction")},
-             {"Cible", child},
-             {"Argument", layer.copy_->CloneObject(argument)}})));
+        layer.copy_->Launch(
+            Value(platform::makeRecord({{"Fonction", record->at("Fonction")},
+                                        {"Cible", child},
+                                        {"Argument", layer.copy_->CloneObject(argument)}})));
       else
         layer.copy_->Launch(element, true, Value(makeList({child})));
     }
@@ -127,8 +128,8 @@ void MiscTools_Obsolete::registerFormerWalkOperations(platform::ClassInfo& info)
     if (!clipOf(start)) return Value();
     if (pausing && !opt(a, 3, false).toBool()) {
       layer.callMethod("AbsolutIsPlaying", {clip, levels});
-      layer.callMethod("Rebours",
-                       {deferredCall(layer, "AbsolutPause", clip, {true, levels, true}), 1, "Pause"});
+      layer.callMethod(
+          "Rebours", {deferredCall(layer, "AbsolutPause", clip, {true, levels, true}), 1, "Pause"});
       return Value();
     }
     layer.copy_->forEachNode(start, [&layer, pausing](const Value& node) {
