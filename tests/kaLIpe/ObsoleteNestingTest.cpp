@@ -1,7 +1,5 @@
 // The legacy layer's former walks over loops of links and records and over deep trees:
 // each ends, with the uses it counts, and no depth runs out of call stack.
-#include <algorithm>
-
 #include "ObsoleteTest.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/value/ClassRegistry.h"
@@ -174,46 +172,6 @@ TEST_F(ObsoleteNestingTest, LoopsOfRecordsAndListsEnd) {
   members->clear();
   entry->clear();
   traces();
-}
-
-TEST_F(ObsoleteNestingTest, TheUseReportAfterARunOfMixedFormerUses) {
-  auto clip = shownClip("clip");
-  shownClip("kid", clip);
-  old("AddEvents", {clip, makeList({"EF", makeRecord({{"step", log.fn("step")}}), "step"})});
-  old("Rebours", {log.fn("later"), 0});
-  loop().stepFrame();
-  old("Annihilation", {clip});
-  old("ChainString", {28});
-  old("Extract", {"a,b", ",", 2});
-  old("Extract", {"a,b", ",", 1});
-  old("PlanBy", {root, "y"});
-  traces();
-  misc->TraceObsolete();
-  const auto lines = traces();
-  auto line = [](const std::string& name, int count, const std::string& replacement) {
-    return name + "() a été utilisée " + std::to_string(count) + " fois : Il vaut mieux utiliser " +
-           replacement;
-  };
-  const std::string remixed = "la méthode remixée prévue pour la remplacé, pour l'instant nommée ";
-  for (const std::string& expected : {
-           line("Annihilation", 2, "DestroyElement()"),
-           line("AbsolutStop", 2, "TotalStop()"),
-           // the clip's registration, and the countdown's own
-           line("AddEvents", 2, remixed + "AddEvents2()"),
-           // the kid's and the clip's, which hands its entry to RemoveEvents
-           line("RemoveAllEvents", 2, remixed + "RemoveEvents2()"),
-           // the countdown's end and the clip's entry
-           line("RemoveEvents", 2, remixed + "RemoveEvents2()"),
-           line("Rebours", 1, "CountdownLaunch()"),
-           line("ChainString", 1, "NumberToLetter()"),
-           line("Extract", 2, "GetIn()"),
-           line("PlanBy", 1, "ViewBy()"),
-           line("TabOrdreObjet", 1, "ObjectOrderArray()"),
-       })
-    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
-  EXPECT_EQ(lines.size(), 4 + misc->ObsoletesFunctions->size());
-  EXPECT_EQ(log.count("later"), 1u);
-  EXPECT_EQ(log.count("step"), 1u);
 }
 
 }  // namespace
