@@ -306,11 +306,15 @@ TEST_F(ObsoleteEventTest, FailuresInsideFormerListenersAndTimersAreTracedAndTheR
   EXPECT_EQ(uncaught(), 2);
   old("RemoveAllEvents", {clip});
 
+  // The older copy's timers likewise.
   old("AddIntervale", {"t", log.failing("timer"), 10});
+  old("AddInterval", {"c", log.failing("copy"), 10});
   loop().advanceTime(25);
   EXPECT_EQ(log.count("timer"), 2u) << "the timer goes on";
-  EXPECT_EQ(uncaught(), 2);
+  EXPECT_EQ(log.count("copy"), 2u);
+  EXPECT_EQ(uncaught(), 4);
   old("RemoveIntervale", {"t"});
+  old("RemoveInterval", {"c"});
 }
 
 }  // namespace

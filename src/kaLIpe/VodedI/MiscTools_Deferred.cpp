@@ -5,6 +5,7 @@
 #include "kaLIpe/VodedI/EventRegistration.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Runtime.h"
+#include "platform/display/GuardedCall.h"
 #include "platform/value/Function.h"
 
 namespace kaLIpe {
@@ -229,7 +230,9 @@ Value MiscTools::startNamedInterval(const RecordPtr& store, const std::string& k
           loop().clearTimer(static_cast<platform::MainLoop::TimerId>(*id));
           return;
         }
-        m->Launch(element);
+        // An error of the element (the older copy lets them through) is traced, and the
+        // timer goes on.
+        platform::guardedCall("AddInterval", [&] { m->Launch(element); });
         if (linkGone(*m)) stop(*m, *id);
       },
       key);

@@ -114,7 +114,8 @@ void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bo
           nested = true;
           if (f.testing) {
             copy.Trace(Value(rule(60)));
-            copy.Trace(Value("Tentative d'annihilation sur " + textOf(f.element)));
+            copy.Trace(Value("Tentative d'annihilation sur " +
+                             (f.element.isList() ? textForm(f.element) : textOf(f.element))));
           }
           // Nothing, or an element already under destruction (a loop of links): no more.
           if (f.element.isNothing() || underWay(f.element)) {
