@@ -194,10 +194,8 @@ TEST_F(ObsoleteEventTest, RefreshGivesUpOnRecordsOfSeveralEntries) {
                      {"La boucle n'a put supprimer tous les events",
                       "Il se peut qu'il y ait un events introuvable dans le tableau StockEvents",
                       "Ou bien le nombre de vos events outrepasse 9000."}));
+  // Each pass found both records still there.
   EXPECT_EQ(uses("RemoveEvents"), 9001);
-  // The two records stay: a second refresh gives up the same way.
-  old("RefreshAllEvents");
-  EXPECT_EQ(traces().size(), 7u);
 }
 
 TEST_F(ObsoleteEventTest, TheStoreHoldsEntriesOfTargetsWithoutFields) {

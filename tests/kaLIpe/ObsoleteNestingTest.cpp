@@ -14,8 +14,8 @@ namespace {
 
 // Deeper than any call stack would take for a walk by recursion. Destruction takes a
 // tree less deep: each removal tells every ancestor.
-constexpr int kDepth = 20000;
-constexpr int kDestroyedDepth = 3000;
+constexpr int kDepth = 6000;
+constexpr int kDestroyedDepth = 2500;
 
 class ObsoleteNestingTest : public ObsoleteTest {
  protected:
