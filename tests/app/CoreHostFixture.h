@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "insert/Tools.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/PaperTools.h"
 #include "platform/device/HeadlessBrowser.h"
 #include "platform/device/HeadlessConnectivityMonitor.h"
@@ -35,6 +38,10 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "platform/movie/MovieDomain.h"
+#include "platform/movie/MovieFile.h"
+#include "platform/text/TextField.h"
+#include "platform/value/ClassRegistry.h"
 #include "support/TestRuntime.h"
 
 namespace app_test {
@@ -112,7 +119,7 @@ class CoreHostTest : public testing_support::RuntimeTest {
     return c;
   }
 
-  void addScene(const std::shared_ptr<orv::SceneSkeleton>& scene) {
+  void addScene(const std::shared_ptr<orv::ScreenSkeleton>& scene) {
     scene->section = clip(scene->classSection());
     Value(scene->section).set("States", Value(core->statesSceneDefault));
     core->listSceneByName->put(scene->name(), Value(scene));
@@ -157,6 +164,37 @@ class CoreHostTest : public testing_support::RuntimeTest {
       for (const char* part : {"_Up", "_Down", "_Select", "_Active"}) clip(part, button);
       orv::ORVFooter::listButtonByName()->put(name, Value(button));
     }
+    // The footer's menu, from the guide's graphics movie.
+    std::ifstream file(std::string(GUIDE_SOURCE_DIR) + "/data/ORV/data/graphics/Scene.gmovie");
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    auto movie = platform::MovieFile::fromText(text, dir(), "Scene.gmovie");
+    ASSERT_TRUE(movie.ok());
+    platform::MovieDomain::of(rt()).admit(movie.library, rt());
+    const Value menu(rt().classes().create("DesignFooterCombo"));
+    menu.set("isOpen", false);
+    orv::ORVFooter::combo() = menu;
+  }
+
+  // The menu the footer shows, as "ORVFooter.openCombo id title [text|picto, ...]", or
+  // nothing when it is closed.
+  std::vector<std::string> menuShown() {
+    const Value menu = orv::ORVFooter::combo();
+    if (!menu.get("isOpen").toBool()) return {};
+    auto* title = dynamic_cast<platform::TextField*>(kaLIpe::displayOf(menu.get("_Title")));
+    std::string lines;
+    for (const Value& line : kaLIpe::childrenOf(menu.get("_List"))) {
+      auto* text = dynamic_cast<platform::TextField*>(kaLIpe::displayOf(line.get("_Text")));
+      auto* picto = dynamic_cast<platform::MovieClip*>(kaLIpe::displayOf(line.get("_Picto")));
+      lines += (lines.empty() ? "" : ", ") + text->text() + "|" + picto->currentLabel();
+    }
+    return {"ORVFooter.openCombo " + kaLIpe::textOf(menu.get("id")) + " " + title->text() + " [" +
+            lines + "]"};
+  }
+  // The call of the menu's line.
+  Value menuCall(std::size_t index) {
+    const auto lines = kaLIpe::childrenOf(orv::ORVFooter::combo().get("_List"));
+    return index < lines.size() ? lines[index].get("entry").get("call") : Value();
   }
 
   std::vector<std::string> least() { return std::exchange(orv::LeastCalls::current().calls, {}); }

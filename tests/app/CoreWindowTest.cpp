@@ -105,7 +105,10 @@ class CoreWindowTest : public testing_support::RuntimeTest {
     sectionsLayer->addChild(home->section);
     core->listSceneByName->put("home", Value(home));
     footerClip = clipNamed("_Footer");
+    footerBar = clipNamed("_Footer");
+    footerClip->addChild(footerBar);
     orv::ORVFooter::parent() = Value(footerClip);
+    orv::ORVFooter::footer() = Value(footerBar);
 
     core->prepareWindows();
     traces();
@@ -152,7 +155,7 @@ class CoreWindowTest : public testing_support::RuntimeTest {
   }
 
   std::shared_ptr<ORVCore> core;
-  std::shared_ptr<MovieClip> windowsLayer, overlay, sectionsLayer, footerClip;
+  std::shared_ptr<MovieClip> windowsLayer, overlay, sectionsLayer, footerClip, footerBar;
   std::shared_ptr<orv::ORVHome> home;
   std::vector<std::string> calls;
 };
@@ -304,7 +307,8 @@ TEST_F(CoreWindowTest, PictureWindowJumpsHidesTheSceneTheHeaderAndTheFooter) {
   EXPECT_FALSE(home->section->parent()) << "the scene under it left the display";
   EXPECT_TRUE(orv::ORVHeader::isHiding());
   EXPECT_FALSE(orv::ORVFooter::isOpen());
-  EXPECT_FALSE(footerClip->visible());
+  frames(12);
+  EXPECT_FALSE(footerBar->parent()) << "the footer slid out and left the display";
   core->openWindow(w, false);
   EXPECT_FALSE(inLayer(w)) << "gone at once";
   EXPECT_EQ(home->section->parent(), sectionsLayer.get());

@@ -91,12 +91,12 @@ class FooterActionTest : public CoreHostTest {
   }
   // Runs the line `index` of the choice list the last action opened.
   void choose(std::size_t index) {
-    const auto items = kaLIpe::itemsOf(orv::LeastCalls::current().list);
-    ASSERT_LT(index, items.size());
-    items[index].get("call").call();
+    const Value call = menuCall(index);
+    ASSERT_TRUE(call.isFunction()) << "line " << index;
+    call.call();
   }
   void settle() {
-    for (int i = 0; i < 4; ++i) loop().stepFrame();
+    for (int i = 0; i < 12; ++i) loop().stepFrame();
   }
   double alpha(const char* button, const char* part) {
     return kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at(button).get(part))->alpha();
@@ -204,13 +204,15 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     c.before();
     least();
     EXPECT_TRUE(ORVInterfaces::callAction(c.action, Value())) << c.name;
-    EXPECT_EQ(least(), c.asked) << c.name;
+    auto asked = least();
+    for (const std::string& menu : menuShown()) asked.push_back(menu);
+    EXPECT_EQ(asked, c.asked) << c.name;
     EXPECT_EQ(core->actualSceneName(), c.scene) << c.name;
     const auto lines = traces();
     std::string all;
     for (const auto& l : lines) all += l + "\n";
     EXPECT_TRUE(lines.empty()) << c.name << ": " << all;
-    settle();  // a scene's slide ends
+    settle();  // a scene's slide and the menu's end
   }
   // The lines of the search choice.
   core->actualSceneName() = "home";

@@ -219,6 +219,7 @@ TEST_P(SplashPicture, TheFirstSceneOnceTheSplashHasLeft) {
   rt().get<platform::KeyValueStore>().write("actualLanguage", platform::Value("fr"));
   start(width, height);
   ASSERT_TRUE(runUntilStarted());
+  guide().run(24);  // the footer's buttons slide in once the bars are set up
   auto picture = guide().host().render();
   const std::string name = "first_scene_" + std::to_string(width) + "x" + std::to_string(height);
   std::filesystem::create_directories(GUIDE_APP_SNAPSHOTS);

@@ -223,70 +223,266 @@ def splash_symbols():
     </sprite>'''
 
 
+# ==== bars: the header's faces, the footer's buttons and its two pop-ups ====
+# Native units; the core scales the bars for the screen (docs/look.md). Buttons have their
+# origin at the top left: the core and the bars place them by their left edge and width.
+# A button holds _Up, _Down (pressed: orange on an orange tint) and, when it can be shown
+# selected, _Select (white on an orange disc); footer buttons add _Limit (the slot) and
+# the page button a _Text.
+
+BAR_ICON = 36                 # icon box
+FOOTER_SLOT = 64              # footer slot width (_Limit); the icon's centre is 3/8 into it
+FOOTER_ICON_X = FOOTER_SLOT * 3 / 8
+HEADER_RULE = 3               # the orange rule under the inner header and its contest zone
+MODE_H = 26                   # the contest zone's mode row
+STRIP_H = MODE_H + HEADER_RULE  # its information strip (overlaps the row above by the rule)
+NUMERO_H = 34                 # the numbered selector's strip
+NUMERO_W = 34                 # one numbered button
+
+
+def bar_icon(kind, color):
+    """The bars' own icons (strokes on the 36 box centred on 0, 0), else the shared ones."""
+    s = stroke(color)
+    fill = f'<beginFill color="{color}"/>'
+    if kind == "target":
+        return (f'<shape>{s}<drawCircle x="0" y="0" radius="13"/><drawCircle x="0" y="0" radius="6"/>'
+                f'<path d="M 0 -17 L 0 -9 M 0 9 L 0 17 M -17 0 L -9 0 M 9 0 L 17 0"/>{fill}'
+                f'<drawCircle x="0" y="0" radius="2"/><endFill/></shape>')
+    if kind == "next":
+        return f'<shape>{stroke(color, 3.6)}<path d="M -4 -9 L 5 0 L -4 9"/></shape>'
+    if kind == "mail":
+        return (f'<shape>{s}<drawRoundRect x="-14" y="-10" width="28" height="20" ellipseWidth="5"/>'
+                f'<path d="M -13 -8 L 0 3 L 13 -8"/></shape>')
+    if kind == "facebook":
+        return (f'<shape>{s}<drawRoundRect x="-14" y="-14" width="28" height="28" ellipseWidth="8"/>'
+                f'<path d="M 4 14 L 4 -3 C 4 -7 6 -9 10 -9 M -1 0 L 9 0"/></shape>')
+    if kind == "default":
+        return f'<shape>{fill}<drawCircle x="0" y="0" radius="4.5"/><endFill/></shape>'
+    return icon(kind, color)
+
+
+def placed(content, x, y, scale=1):
+    sc = f' scaleX="{scale}" scaleY="{scale}"' if scale != 1 else ""
+    return f'<sprite x="{x}" y="{y}"{sc}>{content}</sprite>'
+
+
+def hit_box(w, h):
+    return f'<shape><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="{w}" height="{h}"/><endFill/></shape>'
+
+
+def disc(color, cx, cy, r, alpha=1):
+    return f'<shape><beginFill color="{color}" alpha="{alpha}"/><drawCircle x="{cx}" y="{cy}" radius="{r}"/><endFill/></shape>'
+
+
+def bar_button(name, kind, x, y, up, down=ORANGE, select=True, scale=1, visible=True):
+    """A 36 x 36 button, origin at its top left, the icon in its middle."""
+    c = BAR_ICON / 2
+    v = "" if visible else ' visible="false"'
+    parts = [f'<sprite name="_Up">{hit_box(BAR_ICON, BAR_ICON)}{placed(bar_icon(kind, up), c, c, scale)}</sprite>',
+             f'<sprite name="_Down" visible="false">{disc(ORANGE, c, c, c, 0.22)}'
+             f'{placed(bar_icon(kind, down), c, c, scale)}</sprite>']
+    if select:
+        parts.append(f'<sprite name="_Select" alpha="0">{disc(ORANGE, c, c, c)}'
+                     f'{placed(bar_icon(kind, WHITE), c, c, scale)}</sprite>')
+    return f'<clip name="{name}" x="{x}" y="{y}"{v}><frame>{"".join(parts)}</frame></clip>'
+
+
 def header_symbols():
-    th = line_height(14)
-    game_field = lambda name, x, label: (
-        f'<sprite name="{name}" x="{x}">{rect(NAVY_DARK, 0, 0, 100, 20, name="_Back")}'
-        f'{text("_Text", 0, 1, 100, th, 12, WHITE, label, bold=True, align="center")}</sprite>')
+    """The inner header, its contest zone and numbered selector, the web view's close bar
+    and the home face's title."""
+    title_h = line_height(13)
+    small_h = line_height(12)
+    info_back = (f'<shape name="_Back"><beginFill color="{NAVY}"/><drawRect x="0" y="0" width="300" height="{HEADER_H - HEADER_RULE}"/>'
+                 f'<beginFill color="{ORANGE}"/><drawRect x="0" y="{HEADER_H - HEADER_RULE}" width="300" height="{HEADER_RULE}"/><endFill/></shape>')
+    mode_face = lambda face, back, color, label, attrs="": (
+        f'<sprite name="{face}"{attrs}>'
+        f'<shape name="_Back"><beginFill color="{back}"/><drawRect x="0" y="0" width="150" height="{MODE_H}"/><endFill/></shape>'
+        f'{text("_Text", 0, (MODE_H - small_h) / 2, 150, small_h, 12, color, label, bold=True, align="center")}</sprite>')
     mode_button = lambda name, x, label: (
         f'<clip name="{name}" x="{x}"><frame>'
-        f'<sprite name="_Up">{rect(WHITE, 0, 0, 150, 22, name="_Back")}'
-        f'{text("_Text", 0, 2, 150, th, 12, NAVY, label, bold=True, align="center")}</sprite>'
-        f'<sprite name="_Select" visible="false">{rect(ORANGE, 0, 0, 150, 22, name="_Back")}'
-        f'{text("_Text", 0, 2, 150, th, 12, WHITE, label, bold=True, align="center")}</sprite>'
+        f'{mode_face("_Up", SAND, NAVY, label)}{mode_face("_Down", STONE, ORANGE, label, chr(32) + "visible=" + chr(34) + "false" + chr(34))}'
+        f'{mode_face("_Select", ORANGE, WHITE, label, chr(32) + "alpha=" + chr(34) + "0" + chr(34))}'
         f'</frame></clip>')
-    return f'''    <!-- The inner header (native units; the core scales it for the screen): the bar with
-         its return and home buttons, the zoom button and the title; the contest zone and
-         the numbered selector under it. -->
+    field = lambda name, x, label, extra="": (
+        f'<sprite name="{name}" x="{x}">'
+        f'<shape name="_Back"><beginFill color="{NAVY_DARK}"/><drawRect x="0" y="0" width="100" height="{STRIP_H}"/><endFill/></shape>'
+        f'{text("_Text", 0, HEADER_RULE + (MODE_H - small_h) / 2, 100, small_h, 12, WHITE, label, bold=True, align="center", extra=extra)}</sprite>')
+    unlog = (f'<clip name="_ButtonUnlog" x="2" y="{HEADER_RULE + (MODE_H - 22) / 2}"><frame>'
+             f'<sprite name="_Up">{hit_box(22, 22)}{placed(bar_icon("close", SAND), 11, 11, 0.5)}</sprite>'
+             f'<sprite name="_Down" visible="false">{disc(ORANGE, 11, 11, 11, 0.3)}{placed(bar_icon("close", ORANGE), 11, 11, 0.5)}</sprite>'
+             f'</frame></clip>')
+    zoom = (f'<sprite name="_Zoom" x="0" y="{HEADER_H}" visible="false">'
+            f'<shape><beginFill color="{NAVY}" alpha="0.9"/><path d="M 0 0 L {BAR_ICON} 0 L {BAR_ICON} 24 '
+            f'C {BAR_ICON} 28 {BAR_ICON - 4} 30 {BAR_ICON - 8} 30 L 8 30 C 4 30 0 28 0 24 Z"/><endFill/></shape>'
+            f'{placed(bar_icon("zoom", WHITE), BAR_ICON / 2, 15, 0.62)}</sprite>')
+    return f'''    <!-- The inner header (native units, scaled by the core): the information bar with the
+         return and home buttons, the zoom mark under the bar and the title (a clip _Text
+         scrolling in the mask _Mask); the contest zone _Game (the mode row under the bar,
+         the strip with the time, the score and the profile line, which overlaps the row
+         above it by its orange rule); the numbered selector. -->
     <sprite class="DesignHeaderIntern">
+      <sprite name="_Game" visible="false">
+        <sprite name="_Mode" y="{HEADER_H}">{mode_button("_ButtonFree", 0, "Libre")}{mode_button("_ButtonSave", 150, "Concours")}</sprite>
+        <sprite name="_Info" y="{HEADER_H - HEADER_RULE}">
+          <shape name="_Back"><beginFill color="{NAVY_DARK}"/><drawRect x="0" y="0" width="300" height="{STRIP_H}"/>
+            <beginFill color="{ORANGE}"/><drawRect x="0" y="0" width="300" height="{HEADER_RULE}"/><endFill/></shape>
+          {field("_Score", 100, "0 pt")}{field("_Time", 200, "00:00")}
+          <sprite name="_Profil">{field("_Info", 0, "", extra=' leftMargin="22"')}{unlog}</sprite>
+        </sprite>
+      </sprite>
       <sprite name="_Info">
-        {rect(NAVY, 0, 0, 300, HEADER_H, name="_Back")}
-        {icon_button("_ButtonReturn", "back", 22, HEADER_H / 2, up=WHITE, down=ORANGE, select=False, hit=18).replace('<shape>' + stroke(WHITE, 3.6), '<shape scaleX="0.6" scaleY="0.6">' + stroke(WHITE, 3.6))}
-        {icon_button("_ButtonHome", "home", 270, HEADER_H / 2, up=WHITE, down=ORANGE, select=False, hit=18)}
-        {icon_button("_Zoom", "zoom", 270, HEADER_H / 2, up=WHITE, down=ORANGE, select=False, hit=18, visible=False)}
-        <sprite name="_Text" x="70" y="{(HEADER_H - line_height(17)) / 2}">
-          <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="160" height="{line_height(17)}"/><endFill/></shape>
-          {text("_Text", 0, 0, 600, line_height(17), 17, WHITE, "", bold=True, extra=' mask="_Mask"')}
+        {info_back}
+        {bar_button("_ButtonReturn", "back", 4, 0, up=WHITE, select=False, scale=0.74)}
+        {bar_button("_ButtonHome", "home", 260, 0, up=WHITE, select=False, scale=0.74)}
+        {zoom}
+        <sprite name="_Text" x="70" y="{(HEADER_H - HEADER_RULE - title_h) / 2}">
+          <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="160" height="{title_h}"/><endFill/></shape>
+          <sprite name="_Text" mask="_Mask">{text("_Text", 0, 0, 160, title_h, 13, WHITE, "", bold=True)}</sprite>
         </sprite>
       </sprite>
-      <sprite name="_Game" y="{HEADER_H}" visible="false">
-        <sprite name="_Mode">{mode_button("_ButtonFree", 0, "Libre")}{mode_button("_ButtonSave", 150, "Concours")}</sprite>
-        <sprite name="_Info" y="22">
-          {rect(NAVY_DARK, 0, 0, 300, 20, name="_Back")}
-          {game_field("_Time", 200, "00:00")}{game_field("_Score", 100, "0 pt")}
-          <sprite name="_Profil">{rect(ORANGE, 0, 0, 20, 20, alpha=0)}{game_field("_Info", 0, "")}</sprite>
-        </sprite>
-      </sprite>
-      <sprite name="_Numero" y="{HEADER_H}" visible="false">
-        {rect(SAND, 0, 0, 300, 24, name="_Back")}
+      <sprite name="_Numero" y="{HEADER_H}">
+        <shape name="_Back"><beginFill color="{CREAM}" alpha="0.96"/><drawRect x="0" y="0" width="300" height="{NUMERO_H}"/>
+          <beginFill color="{SAND}"/><drawRect x="0" y="{NUMERO_H - 1}" width="300" height="1"/><endFill/></shape>
+        <sprite name="_Contain" y="{(NUMERO_H - 26) / 2}"/>
       </sprite>
     </sprite>
 
-    <!-- The close bar of the web view. -->
+    <!-- One button of the numbered selector: _Back shows "on" (the plan shown) or "off". -->
+    <clip class="DesignHeaderNumero">
+      <frame>
+        <clip name="_Back">
+          <frame label="off" stop="true">
+            {hit_box(NUMERO_W, 26)}<shape><lineStyle thickness="1.5" color="{NAVY}"/><beginFill color="{WHITE}"/><drawCircle x="{NUMERO_W / 2}" y="13" radius="12"/><endFill/></shape>
+          </frame>
+          <frame label="on" stop="true">
+            {hit_box(NUMERO_W, 26)}<shape><lineStyle thickness="2.5" color="{ORANGE}"/><beginFill color="{ORANGE}" alpha="0.22"/><drawCircle x="{NUMERO_W / 2}" y="13" radius="11.8"/><endFill/></shape>
+          </frame>
+        </clip>
+        {text("_Text", 0, (26 - line_height(12)) / 2, NUMERO_W, line_height(12), 12, NAVY, "1", bold=True, align="center")}
+      </frame>
+    </clip>
+
+    <!-- The close bar of the web view, with the guide's mark. -->
     <sprite class="DesignHeaderWebview">
-      {rect(NAVY, 0, 0, 300, HEADER_H, name="_Back")}
-      {icon_button("_ButtonClose", "close", 278, HEADER_H / 2, up=WHITE, select=False, hit=18).replace(stroke(WHITE, 3.6), stroke(WHITE, 3.0))}
+      {info_back}
+      <sprite name="_Mark" x="22" y="{(HEADER_H - HEADER_RULE) / 2}" scaleX="0.15" scaleY="0.15">{emblem()}</sprite>
+      {bar_button("_ButtonClose", "close", 260, 0, up=WHITE, select=False, scale=0.7)}
+    </sprite>
+
+    <!-- The home title, made and placed by the home screen in the home face. -->
+    <sprite class="DesignHeaderHomeText">
+      {text("_Title", 0, 0, 480, line_height(HEADING), HEADING, WHITE, "", bold=True)}
     </sprite>'''
 
 
 FOOTER_BUTTONS = ["share", "url", "search", "setting", "credits", "map", "score", "map_user",
-                  "map_positions", "page", "bookmark"]
+                  "map_positions", "bookmark", "target"]
+PAGE_SLOT = 176               # the page button: its counter and the arrow
+
+
+def footer_button(form, kind=None, slot=FOOTER_SLOT):
+    kind = kind or form
+    cy = FOOTER_H / 2
+    limit = f'<shape name="_Limit"><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="{slot}" height="{FOOTER_H}"/><endFill/></shape>'
+    up = f'<sprite name="_Up">{placed(bar_icon(kind, NAVY), FOOTER_ICON_X, cy)}</sprite>'
+    down = (f'<sprite name="_Down" visible="false">{disc(ORANGE, FOOTER_ICON_X, cy, 23, 0.16)}'
+            f'{placed(bar_icon(kind, ORANGE), FOOTER_ICON_X, cy)}</sprite>')
+    select = (f'<sprite name="_Select" alpha="0">{disc(ORANGE, FOOTER_ICON_X, cy, 23)}'
+              f'{placed(bar_icon(kind, WHITE), FOOTER_ICON_X, cy)}</sprite>')
+    extra = ""
+    if form == "bookmark":
+        extra = (f'<sprite name="_Active" alpha="0"><shape><beginFill color="{ORANGE}"/>'
+                 f'<path d="M {FOOTER_ICON_X - 9} {cy - 14} L {FOOTER_ICON_X + 9} {cy - 14} L {FOOTER_ICON_X + 9} {cy + 14} '
+                 f'L {FOOTER_ICON_X} {cy + 7} L {FOOTER_ICON_X - 9} {cy + 14} Z"/><endFill/></shape></sprite>')
+    return f'<clip name="_{form}" visible="false"><frame>{limit}{up}{down}{select}{extra}</frame></clip>'
+
+
+def page_button():
+    """The page button: the counter ("Page 2 / 5", written by the step screen) in a pill
+    with an arrow; its slot is wider than the others."""
+    cy = FOOTER_H / 2
+    pill = lambda line, back, arrow: (
+        f'<shape><lineStyle thickness="2" color="{line}"/><beginFill color="{back}"/>'
+        f'<drawRoundRect x="8" y="{cy - 20}" width="{PAGE_SLOT - 24}" height="40" ellipseWidth="40"/><endFill/></shape>'
+        f'{placed(bar_icon("next", arrow), PAGE_SLOT - 38, cy)}')
+    th = line_height(16)
+    return (f'<clip name="_page" visible="false"><frame>'
+            f'<shape name="_Limit"><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="{PAGE_SLOT}" height="{FOOTER_H}"/><endFill/></shape>'
+            f'<sprite name="_Up">{pill(NAVY, WHITE, NAVY)}</sprite>'
+            f'<sprite name="_Down" visible="false">{pill(ORANGE, "#FCE9DA", ORANGE)}</sprite>'
+            f'<sprite name="_Select" alpha="0">{pill(ORANGE, ORANGE, WHITE)}</sprite>'
+            f'{text("_Text", 22, cy - th / 2, PAGE_SLOT - 74, th, 16, NAVY, "Page 1 / 1", bold=True, align="center")}'
+            f'</frame></clip>')
 
 
 def footer_symbols():
-    buttons = "\n        ".join(
-        icon_button(f"_{k}", k, 48 + 64 * i, FOOTER_H / 2, visible=False)
-        for i, k in enumerate(FOOTER_BUTTONS))
+    buttons = "\n        ".join([footer_button(k) for k in FOOTER_BUTTONS] + [page_button()])
+    line_h = 30
+    combo_line = f'''    <!-- A line of the menu: its pictogram (_Picto, one frame per name), text, arrow, the
+         pressed look _Down, the divider _Cut and the hit area _Bump. -->
+    <clip class="DesignFooterComboLine">
+      <frame>
+        <shape name="_Bump"><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="200" height="{line_h}"/><endFill/></shape>
+        <shape name="_Down" visible="false"><beginFill color="{ORANGE}" alpha="0.14"/><drawRect x="0" y="0" width="200" height="{line_h}"/><endFill/></shape>
+        <shape name="_Cut"><beginFill color="{SAND}"/><drawRect x="0" y="{line_h - 0.6}" width="200" height="0.6"/><endFill/></shape>
+        <clip name="_Picto" x="17" y="{line_h / 2}">
+          <frame label="default" stop="true">{placed(bar_icon("default", ORANGE), 0, 0, 0.5)}</frame>
+          <frame label="mail" stop="true">{placed(bar_icon("mail", NAVY), 0, 0, 0.5)}</frame>
+          <frame label="facebook" stop="true">{placed(bar_icon("facebook", NAVY), 0, 0, 0.5)}</frame>
+        </clip>
+        {text("_Text", 32, (line_h - line_height(10)) / 2, 120, line_height(10), 10, INK, "", )}
+        <sprite name="_Arrow" x="170" y="{line_h / 2}">{placed(bar_icon("next", MUTED), 0, 0, 0.45)}</sprite>
+      </frame>
+    </clip>'''
     return f'''    <!-- The footer bar's back (native units; the core sets its width and scale). -->
     <sprite class="DesignFooterBack">
       <shape name="_Back"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{FOOTER_W}" height="{FOOTER_H}"/><endFill/>
-        <lineStyle thickness="1" color="{SAND}"/><moveTo x="0" y="0.5"/><lineTo x="{FOOTER_W}" y="0.5"/></shape>
+        <beginFill color="{SAND}"/><drawRect x="0" y="0" width="{FOOTER_W}" height="1"/><endFill/></shape>
     </sprite>
 
-    <!-- The footer's buttons, by form; the bar shows those of the mode. -->
+    <!-- The footer's buttons, one clip per form ("_" + form); the bar takes them out and
+         shows those of the footer definition. _Limit is the slot. -->
     <sprite class="DesignFooterButtons">
         {buttons}
+    </sprite>
+
+    <!-- The menu over the footer (scaled 1.5 on tablets, 3 on phones): a title and the
+         list of its lines; the bar sizes _Back to them. -->
+    <sprite class="DesignFooterCombo">
+      <shape name="_Back"><beginFill color="{SAND}"/><drawRect x="0" y="0" width="200" height="80"/>
+        <beginFill color="{WHITE}"/><drawRect x="0.8" y="1.5" width="198.4" height="78.5"/>
+        <beginFill color="{ORANGE}"/><drawRect x="0" y="0" width="200" height="1.5"/><endFill/></shape>
+      {text("_Title", 12, 6, 176, line_height(9), 9, MUTED, "", bold=True)}
+      <sprite name="_List" y="22"/>
+    </sprite>
+
+{combo_line}
+
+    <!-- The step preview over the footer (scaled 1 on tablets, 2 on phones): the step's
+         picture in _Image framed by _ImageBump, its text, the close button and the arrow
+         that opens it. -->
+    <sprite class="DesignFooterStep">
+      <shape name="_Back"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="320" height="110"/><endFill/>
+        <beginFill color="{ORANGE}"/><drawRect x="0" y="0" width="320" height="2"/><endFill/></shape>
+      <shape name="_ImageBump"><beginFill color="{SAND}"/><drawRect x="12" y="14" width="84" height="84"/><endFill/></shape>
+      <sprite name="_Image" x="12" y="14"/>
+      <text name="_Text" x="108" y="12" width="160" height="90" font="{FONT}" size="13" color="{INK}" wordWrap="true" multiline="true" selectable="false" html="true"><![CDATA[]]></text>
+      {bar_button("_ButtonClose", "close", 274, 8, up=MUTED, select=False, scale=0.7)}
+      <sprite name="_Arrow" x="274" y="62">{disc(ORANGE, 18, 18, 16)}{placed(bar_icon("next", WHITE), 18, 18, 0.8)}</sprite>
     </sprite>'''
+
+
+def home_header():
+    h = 112
+    return f'''<sprite name="_Home">
+                {rect(NAVY, 0, 0, WIDTH + 40, h)}
+                {rect(ORANGE, 0, h - 6, WIDTH + 40, 6)}
+                <sprite name="_Header">
+                  <sprite name="_Mark" x="56" y="{(h - 6) / 2}" scaleX="0.3" scaleY="0.3">{emblem()}</sprite>
+                  {text("_Text", 96, (h - 6 - line_height(HEADING)) / 2, 480, line_height(HEADING), HEADING, WHITE, "Orvalis", bold=True)}
+                </sprite>
+              </sprite>'''
+# ==== end of the bars ====
 
 
 SECTIONS = ["SectionHome", "SectionWay", "SectionStep", "SectionSearch", "SectionBookmark",
@@ -317,16 +513,6 @@ def window_symbol(name):
         <sprite name="_Audio"/>
       </frame>
     </clip>'''
-
-
-def home_header():
-    h = 112
-    return f'''<sprite name="_Home">
-                {rect(NAVY, 0, 0, WIDTH, h)}
-                {rect(ORANGE, 0, h - 6, WIDTH, 6)}
-                <sprite name="_Mark" x="56" y="{(h - 6) / 2}" scaleX="0.3" scaleY="0.3">{emblem()}</sprite>
-                {text("_Text", 96, (h - 6 - line_height(HEADING)) / 2, 480, line_height(HEADING), HEADING, WHITE, "Orvalis", bold=True)}
-              </sprite>'''
 
 
 def scene_movie():
@@ -373,11 +559,12 @@ def scene_movie():
               {home_header()}
               <sprite name="_Intern" visible="false"><sprite name="_Header"/></sprite>
             </sprite>
-            <sprite name="_Webview" visible="false"><sprite name="_Header"/></sprite>
+            <sprite name="_Webview"><sprite name="_Header"/></sprite>
             <sprite name="_Footer">
               <sprite name="_Footer">
                 <sprite name="_Back"/>
-                <sprite name="_Buttons"/>
+                <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{FOOTER_W}" height="{FOOTER_H}"/><endFill/></shape>
+                <sprite name="_Buttons" mask="_Mask"/>
               </sprite>
             </sprite>
           </sprite>

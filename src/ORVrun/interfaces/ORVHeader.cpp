@@ -1,26 +1,34 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 
 #include "ORVrun/CoreClips.h"
+#include "ORVrun/CoreInputState.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVRoot.h"
+#include "ORVrun/interfaces/BarDisplay.h"
+#include "ORVrun/interfaces/BarTap.h"
+#include "ORVrun/interfaces/HeaderState.h"
+#include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
-#include "platform/core/Runtime.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/value/Function.h"
 
 namespace orv {
 
+using kaLIpe::readMember;
 using platform::Value;
 
 namespace {
-struct HeaderState {
-  Value header = Value::null(), parent = Value::null(), home = Value::null(),
-        intern = Value::null(), webview = Value::null(), numero = Value::null();
-  std::string actualMode;
-  bool hide = false;
-};
 HeaderState& state() {
-  return platform::Runtime::current().get<HeaderState>();
+  return HeaderState::current();
 }
-void show(const Value& clip, bool visible) {
-  if (auto* d = kaLIpe::displayOf(clip)) d->setVisible(visible);
+void tell(const Value& callback, bool shown) {
+  if (!callback.isNothing() && ORVCore::Misc()) ORVCore::Misc()->Launch(callback, Value(shown));
+}
+Value call0(void (*fn)(), const char* name) {
+  return Value(platform::Function::make0(fn, name));
 }
 }  // namespace
 
@@ -42,31 +50,160 @@ Value& ORVHeader::webview() {
 Value& ORVHeader::numero() {
   return state().numero;
 }
+Value& ORVHeader::homeTitle() {
+  return state().homeTitle;
+}
+Value& ORVHeader::actualHeader() {
+  return state().actualHeader;
+}
 std::string& ORVHeader::actualMode() {
   return state().actualMode;
 }
+bool& ORVHeader::isOpen() {
+  return state().isOpen;
+}
+bool& ORVHeader::isButtonEnabled() {
+  return state().isButtonEnabled;
+}
+bool& ORVHeader::isBookmarkMode() {
+  return state().isBookmarkMode;
+}
+ORVHeader::TextScroll& ORVHeader::valueText() {
+  return state().valueText;
+}
+ORVHeader::HideState& ORVHeader::valueHide() {
+  return state().valueHide;
+}
+bool ORVHeader::isHiding() {
+  return state().valueHide.active;
+}
 
-void ORVHeader::openMode(const std::string& scene, bool, const Value&, bool) {
-  if (scene.empty()) return;
-  actualMode() = scene;
-  show(home(), scene == "home");
-  show(intern(), scene != "home");
+Value ORVHeader::innerHeader() {
+  return readMember(intern(), "header");
+}
+
+Value ORVHeader::titleClip() {
+  return clipValueAt(innerHeader(), {"_Info", "_Text", "_Text"});
+}
+
+void ORVHeader::t(const std::string& text) {
+  ORVRoot::t(text, "/ HEADER");
+}
+
+void ORVHeader::defineEvent() {
+  auto core = ORVCore::instance();
+  if (!core) return;
+  core->addGlobalLoop("interface", call0(&ORVHeader::loopGlobal, "loopGlobal"));
+  core->addGlobalUp("interfaceHide", call0(&ORVHeader::downHide, "downHide"));
+
+  const Value inner = innerHeader();
+  const Value onInner(platform::makeRecord({{"target", intern()}, {"state", "parent"}}));
+  const Value onWebview(platform::makeRecord({{"target", webview()}, {"state", "parent"}}));
+  struct Button {
+    Value clip;
+    Value condition;
+    const char* name;
+    BarTap::Call call;
+  };
+  const Button buttons[] = {
+      {clipValueAt(inner, {"_Info", "_ButtonReturn"}), onInner, "headerReturn",
+       [](const Value& clip) { downReturn(clip); }},
+      {clipValueAt(inner, {"_Info", "_ButtonHome"}), onInner, "headerHome",
+       [](const Value& clip) { downHome(clip); }},
+      {clipValueAt(inner, {"_Game", "_Info", "_Profil", "_ButtonUnlog"}), onInner, "headerUnlog",
+       [](const Value&) { ORVWay::closeScoreProfil(); }},
+      {clipValueAt(readMember(webview(), "header"), {"_ButtonClose"}), onWebview, "headerClose",
+       [](const Value&) {
+         ORVCore::openWebview("");
+         auto current = ORVCore::instance() ? ORVCore::instance()->actualScene() : nullptr;
+         if (current && current->name() == "home") current->closeWebview();
+       }},
+  };
+  for (const Button& b : buttons) {
+    if (!kaLIpe::displayOf(b.clip)) continue;
+    core->applyButtonEffect(b.clip, "global", b.condition, b.name);
+    BarTap::listen(b.clip, b.name, b.call);
+  }
+  displayZoom(false);
+  // The web view's close bar is up only while a web view shows.
+  if (!ORVCore::webview().target) BarDisplay::takeOff(readMember(webview(), "header"));
+  // The inner face, not opened yet, waits above the bar, so its first opening slides in.
+  if (!readMember(intern(), "isOpen").toBool()) {
+    BarDisplay::takeOff(intern());
+    if (auto* d = kaLIpe::displayOf(intern())) d->setY(-2 * d->height());
+  }
+}
+
+void ORVHeader::open(bool value) {
+  if (isOpen() == value) return;
+  isOpen() = value;
+  if (value) {
+    BarDisplay::putOnTop(header(), parent());
+    BarDisplay::slideY(header(), 0, Value(100));
+  } else {
+    BarDisplay::slideY(header(), -2 * BarDisplay::height(actualHeader()), Value(-100),
+                       [] { BarDisplay::takeOff(header()); });
+  }
 }
 
 void ORVHeader::setHide(bool value) {
-  state().hide = value;
+  HideState& hide = valueHide();
+  hide.active = value;
+  if (value) return;
+  if (!isOpen())
+    open(true);
+  else
+    hide.callback = Value();
 }
 
-bool ORVHeader::isHiding() {
-  return state().hide;
+void ORVHeader::loopGlobal() {
+  if (!isOpen()) return;
+  HideState& hide = valueHide();
+  if (hide.active && ++hide.time >= hide.max) {
+    open(false);
+    tell(hide.callback, false);
+  }
+  stepTitle();
 }
 
-void ORVHeader::displayZoom(bool value) {
-  show(clipValueAt(intern(), {"_Header", "_Info", "_Zoom"}), value);
+void ORVHeader::downHide() {
+  HideState& hide = valueHide();
+  if (!ORVCore::mouse().click || !hide.active) return;
+  hide.time = 0;
+  if (!isOpen()) {
+    open(true);
+    tell(hide.callback, true);
+  }
 }
 
-void ORVHeader::displayScoreGame(bool value) {
-  show(clipValueAt(intern(), {"_Header", "_Game"}), value);
+void ORVHeader::stepTitle() {
+  // Any inner face's title scrolls ("intern", or the scene name a screen gave).
+  if (actualMode() == "home" || actualMode().empty()) return;
+  auto* clip = kaLIpe::displayOf(titleClip());
+  auto* mask = BarDisplay::part(innerHeader(), {"_Info", "_Text", "_Mask"});
+  if (!clip || !mask || clip->width() <= mask->width()) return;
+  TextScroll& scroll = valueText();
+  if (scroll.time > 0) {
+    --scroll.time;
+    return;
+  }
+  const double speed = ORVCore::dataDesign()->at("headerTitleScrollSpeed").toNumber();
+  const double left = mask->x(), right = mask->x() + mask->width();
+  if (scroll.right) {
+    clip->setX(clip->x() - speed);
+    if (clip->x() + clip->width() <= right) {
+      clip->setX(right - clip->width());
+      scroll.right = false;
+      scroll.time = scroll.max;
+    }
+  } else {
+    clip->setX(clip->x() + speed);
+    if (clip->x() >= left) {
+      clip->setX(left);
+      scroll.right = true;
+      scroll.time = scroll.max;
+    }
+  }
 }
 
 }  // namespace orv

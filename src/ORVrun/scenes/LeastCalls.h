@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
-#include "platform/value/Value.h"
 
 namespace orv {
 
@@ -15,8 +14,6 @@ struct LeastCalls {
   static LeastCalls& current() { return platform::Runtime::current().get<LeastCalls>(); }
   static void note(std::string call) { current().calls.push_back(std::move(call)); }
   std::vector<std::string> calls;
-  // The last list handed to a stand-in (the footer's choice list).
-  platform::Value list;
 };
 
 }  // namespace orv

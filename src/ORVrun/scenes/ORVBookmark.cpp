@@ -3,7 +3,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVBookmark::staticClassInfo() {
-  static platform::ClassInfo info("ORVBookmark", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVBookmark", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

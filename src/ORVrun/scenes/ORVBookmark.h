@@ -2,11 +2,11 @@
 // The bookmark scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVBookmark : public SceneSkeleton {
+class ORVBookmark : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVBookmark)
  public:
   std::string name() const override { return "bookmark"; }

@@ -3,7 +3,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVCredits::staticClassInfo() {
-  static platform::ClassInfo info("ORVCredits", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVCredits", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

@@ -2,11 +2,11 @@
 // The credits scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVCredits : public SceneSkeleton {
+class ORVCredits : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVCredits)
  public:
   std::string name() const override { return "credits"; }

@@ -8,7 +8,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVHome::staticClassInfo() {
-  static platform::ClassInfo info("ORVHome", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVHome", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

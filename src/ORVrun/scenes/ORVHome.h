@@ -2,11 +2,11 @@
 // The home scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVHome : public SceneSkeleton {
+class ORVHome : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVHome)
  public:
   std::string name() const override { return "home"; }

@@ -3,7 +3,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVSearch::staticClassInfo() {
-  static platform::ClassInfo info("ORVSearch", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVSearch", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

@@ -2,11 +2,11 @@
 // The search scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVSearch : public SceneSkeleton {
+class ORVSearch : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVSearch)
  public:
   std::string name() const override { return "search"; }
@@ -15,6 +15,9 @@ class ORVSearch : public SceneSkeleton {
   // (ORVSearch_Least.cpp until the screen comes).
   static bool& isCode();
   static void refresh();
+  // The screen is opened again by the header's return (ORVSearch_BarsLeast.cpp until the
+  // screen comes).
+  static bool& isOpenFromReturn();
 
  protected:
   std::string traceLabel() const override { return "> SEARCH"; }

@@ -3,7 +3,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVSetting::staticClassInfo() {
-  static platform::ClassInfo info("ORVSetting", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVSetting", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

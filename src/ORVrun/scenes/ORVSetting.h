@@ -2,11 +2,11 @@
 // The setting scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVSetting : public SceneSkeleton {
+class ORVSetting : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVSetting)
  public:
   std::string name() const override { return "setting"; }

@@ -3,7 +3,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVStep::staticClassInfo() {
-  static platform::ClassInfo info("ORVStep", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVStep", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

@@ -2,11 +2,11 @@
 // The step scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVStep : public SceneSkeleton {
+class ORVStep : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVStep)
  public:
   std::string name() const override { return "step"; }
@@ -37,6 +37,9 @@ class ORVStep : public SceneSkeleton {
   void defineLogProfil();
   void defineLogSub();
   void defineScore();
+  // The picture viewer's close, run by the header's return while the picture window is
+  // open (ORVStep_BarsLeast.cpp until the screen comes).
+  void closeImage();
 
  protected:
   std::string traceLabel() const override { return "> STEP"; }

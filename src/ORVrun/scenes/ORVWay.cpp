@@ -6,7 +6,7 @@
 namespace orv {
 
 const platform::ClassInfo& ORVWay::staticClassInfo() {
-  static platform::ClassInfo info("ORVWay", &SceneSkeleton::staticClassInfo(), "");
+  static platform::ClassInfo info("ORVWay", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 

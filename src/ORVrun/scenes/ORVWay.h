@@ -2,11 +2,11 @@
 // The way scene: its constants and the scene template; its content comes with the
 // screen itself.
 
-#include "ORVrun/scenes/SceneSkeleton.h"
+#include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace orv {
 
-class ORVWay : public SceneSkeleton {
+class ORVWay : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVWay)
  public:
   std::string name() const override { return "way"; }
@@ -36,6 +36,16 @@ class ORVWay : public SceneSkeleton {
   void openWorldMap();
   void openPlan(int numeroMap = -1);
   void centerWorldMap();
+
+  // ---- Used by the bars (ORVWay_BarsLeast.cpp until the screen comes) ----
+  // Contest mode is on (the save mode; stored under "isScoreSave").
+  static bool& isScoreSave();
+  // The header's log-out of the contest profile.
+  static void closeScoreProfil();
+  // The step list, whose scroll the header's return makes active again, and the step
+  // records by id (the footer's step preview reads them).
+  platform::Value listScroll = platform::Value::null();
+  platform::Value listStepById = platform::Value::null();
 
  protected:
   std::string traceLabel() const override { return "> WAY"; }

@@ -1,0 +1,121 @@
+// The header's faces: opening the home or the inner face, the inner face's title and its
+// change with a slide.
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/interfaces/BarDisplay.h"
+#include "ORVrun/interfaces/HeaderState.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Global/WeakValue.h"
+#include "platform/text/TextBox.h"
+#include "platform/text/TextField.h"
+
+namespace orv {
+
+using kaLIpe::readMember;
+using kaLIpe::writeMember;
+using platform::Value;
+
+namespace {
+
+// A face's open flag: an unset flag counts as open for the face being closed.
+bool faceOpen(const Value& face, bool unsetCounts) {
+  const Value flag = readMember(face, "isOpen");
+  return flag.isNothing() ? unsetCounts : flag.toBool();
+}
+
+Value paramsOf(const Value& face) {
+  Value record = readMember(face, "param");
+  if (!record.isObject()) {
+    record = Value(platform::makeRecord());
+    writeMember(face, "param", record);
+  }
+  return record;
+}
+
+}  // namespace
+
+void ORVHeader::openMode(const std::string& scene, bool transition, const Value& param,
+                         bool titleOnly) {
+  const Value given = param.isObject() ? param : Value(platform::makeRecord());
+  const bool isHome = scene == "home";
+  const Value target = isHome ? home() : intern();
+  const Value other = isHome ? intern() : home();
+  actualHeader() = target;
+  actualMode() = scene;
+  isButtonEnabled() = true;
+  const Value merged = paramsOf(target);
+  for (const std::string& key : kaLIpe::keysOf(given))
+    writeMember(merged, key, readMember(given, key));
+
+  if (faceOpen(target, false)) return;
+  BarDisplay::putOnTop(target, header());
+  if (!transition) {
+    BarDisplay::stopSlide(target);
+    if (auto* d = kaLIpe::displayOf(target)) d->setY(0);
+  } else if (titleOnly) {
+    const Value title = titleClip();
+    const Value rest = readMember(title, "yInit");
+    BarDisplay::slideY(title, rest.isNothing() ? kaLIpe::numberOf(title, "y") : rest.toNumber(),
+                       Value(100));
+  } else {
+    BarDisplay::slideY(target, 0, Value(100));
+  }
+  writeMember(target, "isOpen", true);
+  if (!isHome) {
+    const bool hide = readMember(merged, "hideButtons").toBool();
+    for (const char* button : {"_ButtonReturn", "_ButtonHome"})
+      if (auto* d = BarDisplay::part(innerHeader(), {"_Info", button})) d->setVisible(!hide);
+    const Value text = readMember(given, "text");
+    if (!text.isNothing()) setTitle(kaLIpe::textOf(text));
+  }
+
+  if (!faceOpen(other, true)) return;
+  const double away = -2 * BarDisplay::height(target);
+  writeMember(other, "isOpen", false);
+  if (transition) {
+    kaLIpe::WeakValue weak(other);
+    BarDisplay::slideY(other, away, Value(-100), [weak] {
+      // A face that opened again meanwhile stays.
+      const Value face = weak.value();
+      if (!readMember(face, "isOpen").toBool()) BarDisplay::takeOff(face);
+    });
+  } else {
+    BarDisplay::stopSlide(other);
+    if (auto* d = kaLIpe::displayOf(other)) d->setY(away);
+    BarDisplay::takeOff(other);
+  }
+}
+
+void ORVHeader::changeMode(const Value& param) {
+  const Value given = param.isObject() ? param : Value(platform::makeRecord());
+  if (actualMode() == "home") openMode("intern");
+  const Value face = actualHeader();
+  writeMember(face, "param", given);
+  writeMember(face, "isOpen", false);
+  const Value title = titleClip();
+  if (readMember(title, "yInit").isNothing())
+    writeMember(title, "yInit", kaLIpe::numberOf(title, "y"));
+  isButtonEnabled() = false;
+  BarDisplay::slideY(title, -2 * BarDisplay::height(face), Value(-100),
+                     [given] { openMode(actualMode(), true, given, true); });
+}
+
+void ORVHeader::setTitle(const std::string& text) {
+  auto* field = BarDisplay::field(titleClip(), {"_Text"});
+  auto* clip = kaLIpe::displayOf(titleClip());
+  auto* mask = BarDisplay::part(innerHeader(), {"_Info", "_Text", "_Mask"});
+  if (!field || !clip || !mask) return;
+  field->setText(text);
+  field->setWidth(field->box().textWidth() + 10);
+  if (clip->width() <= mask->width())
+    clip->setX(mask->x() + mask->width() / 2 - field->width() / 2);
+  else
+    clip->setX(mask->x());
+  TextScroll& scroll = valueText();
+  scroll.right = true;
+  const double seconds = ORVCore::dataDesign()->at("headerTitleScrollTime").toNumber();
+  scroll.max = scroll.time = static_cast<int>(seconds * ORVCore::byFps(30));
+}
+
+}  // namespace orv
