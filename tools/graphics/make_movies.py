@@ -496,7 +496,7 @@ def section_symbol(name):
         {screen()}
         {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}
         <shape name="_Mask" alpha="0"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
-        <sprite name="_Scene"/>
+        <clip name="_Scene"/>
       </frame>
     </clip>'''
 

@@ -108,7 +108,8 @@ void ORVFooter::change(const std::string& value) {
 }
 
 void ORVFooter::changeToPrev() {
-  if (!prevFooterName().empty()) change(prevFooterName());
+  // A copy: change() rewrites the memory it is given.
+  if (!prevFooterName().empty()) change(std::string(prevFooterName()));
 }
 
 void ORVFooter::rebuild() {

@@ -25,7 +25,8 @@ HeaderState& state() {
   return HeaderState::current();
 }
 void tell(const Value& callback, bool shown) {
-  if (!callback.isNothing() && ORVCore::Misc()) ORVCore::Misc()->Launch(callback, Value(shown));
+  if (!callback.isNothing() && ORVCore::Misc())
+    ORVCore::Misc()->Launch(callback, Value(platform::makeList({Value(shown)})));
 }
 Value call0(void (*fn)(), const char* name) {
   return Value(platform::Function::make0(fn, name));

@@ -1,0 +1,453 @@
+// The header bar in the started guide: its faces and their slides, the inner face's title
+// (centred or scrolling, changed with a slide), the automatic hiding, the contest zone and
+// the numbered selector, and where return and home lead, tapped through the headless host.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ORVrun/CoreClips.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVSearch.h"
+#include "ORVrun/scenes/ORVStep.h"
+#include "ORVrun/scenes/ORVWay.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
+#include "platform/device/HeadlessNativeAlert.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/text/TextField.h"
+#include "platform/value/Function.h"
+#include "support/BarsTest.h"
+
+using orv::clipAt;
+using orv::clipValueAt;
+using orv::ORVCore;
+using orv::ORVHeader;
+using orv::ORVInterfaces;
+using platform::DisplayObject;
+using platform::Value;
+
+namespace {
+
+Value record(std::initializer_list<std::pair<std::string_view, Value>> fields) {
+  return Value(platform::makeRecord(fields));
+}
+
+class HeaderBarTest : public app_test::BarsTest {
+ protected:
+  // The tablet: slides take byFps(10) = 10 frames there (none on a short phone).
+  void SetUp() override { startGuide(768, 1024, "fr"); }
+
+  static Value inner() { return ORVHeader::innerHeader(); }
+  static Value returnButton() { return clipValueAt(inner(), {"_Info", "_ButtonReturn"}); }
+  static Value homeButton() { return clipValueAt(inner(), {"_Info", "_ButtonHome"}); }
+  static DisplayObject* face(const Value& v) { return kaLIpe::displayOf(v); }
+  static platform::TextField* titleField() {
+    return dynamic_cast<platform::TextField*>(clipAt(ORVHeader::titleClip(), {"_Text"}));
+  }
+  static DisplayObject* title() { return kaLIpe::displayOf(ORVHeader::titleClip()); }
+  static DisplayObject* mask() { return clipAt(inner(), {"_Info", "_Text", "_Mask"}); }
+  static std::string text(std::initializer_list<const char*> path) {
+    auto* field = dynamic_cast<platform::TextField*>(clipAt(inner(), path));
+    return field ? field->text() : "(none)";
+  }
+  std::string scene() { return core().actualSceneName(); }
+  // Opens the screen; the screens that open the header themselves show the inner face,
+  // as their own load does.
+  void go(const std::string& name) {
+    core().openScene(name);
+    frames(4);
+    if (name != "home") openInner(name);
+  }
+  void openInner(const std::string& titleText = "Vaudrac") {
+    ORVHeader::openMode("intern", true, record({{"text", titleText}}));
+    frames(kSlide);
+  }
+  // The step screen showing a step, a contest step ("1") or not.
+  void onStep(const std::string& score, const std::string& from = "way") {
+    go(from);
+    auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+    step->actualStep = record({{"Parametres", record({{"id", "s1"}, {"score", score}})}});
+    step->numberNumero = 2;
+    go("step");
+    openInner("La tour du Guet");
+  }
+  platform::HeadlessNativeAlert& alerts() { return guide().alerts(); }
+};
+
+TEST_F(HeaderBarTest, TheFacesSlideInAndOutOfTheirHolder) {
+  const Value home = ORVHeader::home(), intern = ORVHeader::intern();
+  EXPECT_TRUE(BarsTest::shown(home)) << "the home face at start";
+  EXPECT_FALSE(face(intern)->parent()) << "the inner face waits off the display";
+  EXPECT_EQ(ORVInterfaces::headerHeight(), face(home)->height());
+
+  ORVHeader::openMode("intern", true, record({{"text", "La porte"}}));
+  EXPECT_EQ(ORVHeader::actualMode(), "intern");
+  EXPECT_TRUE(intern.get("isOpen").toBool());
+  EXPECT_FALSE(home.get("isOpen").toBool());
+  frames(5);
+  EXPECT_LT(face(intern)->y(), 0) << "sliding";
+  frames(kSlide);
+  EXPECT_EQ(face(intern)->y(), 0);
+  EXPECT_FALSE(face(home)->parent()) << "the home face slid up and left";
+  EXPECT_EQ(face(home)->y(), -2 * face(intern)->height());
+  EXPECT_EQ(ORVInterfaces::headerHeight(), ORVInterfaces::headerRealHeight());
+  EXPECT_EQ(titleField()->text(), "La porte");
+
+  ORVHeader::openMode("home", false);
+  EXPECT_EQ(face(home)->y(), 0) << "no slide without transition";
+  EXPECT_TRUE(BarsTest::shown(home));
+  EXPECT_FALSE(face(intern)->parent());
+  EXPECT_EQ(ORVInterfaces::headerHeight(), face(home)->height());
+}
+
+TEST_F(HeaderBarTest, AnOpenInnerFaceOnlyMergesItsParameters) {
+  ORVHeader::openMode("intern", true, record({{"text", "La porte"}, {"hideButtons", true}}));
+  frames(kSlide);
+  EXPECT_FALSE(face(returnButton())->visible());
+  EXPECT_FALSE(face(homeButton())->visible());
+  ORVHeader::openMode("intern", true, record({{"text", "Le pont"}}));
+  EXPECT_EQ(titleField()->text(), "La porte") << "the title stays";
+  EXPECT_FALSE(face(returnButton())->visible()) << "and so do the buttons";
+  const Value param = ORVHeader::intern().get("param");
+  EXPECT_EQ(kaLIpe::textOf(param.get("text")), "Le pont");
+  EXPECT_TRUE(param.get("hideButtons").toBool());
+}
+
+TEST_F(HeaderBarTest, ATitleThatFitsIsCentredAndOneTooLongScrollsBetweenPauses) {
+  openInner("Vaudrac");
+  const double centred = mask()->x() + mask()->width() / 2 - titleField()->width() / 2;
+  EXPECT_DOUBLE_EQ(title()->x(), centred);
+  frames(300);
+  EXPECT_DOUBLE_EQ(title()->x(), centred) << "it never moves";
+
+  ORVHeader::openMode("home", false);
+  ORVHeader::openMode("intern", false,
+                      record({{"text",
+                               "La très longue promenade des Tilleuls et du chemin de "
+                               "ronde jusqu'à la tour du Guet"}}));
+  ASSERT_GT(title()->width(), mask()->width());
+  const double left = mask()->x(), right = mask()->x() + mask()->width();
+  EXPECT_EQ(title()->x(), left) << "aligned on the mask's left edge";
+  // 90 frames of pause (3 s at 30 frames a second), then 2 units a frame to the left.
+  frames(90);
+  EXPECT_EQ(title()->x(), left);
+  frames(1);
+  EXPECT_EQ(title()->x(), left - 2);
+  int moving = 1;
+  while (title()->x() + title()->width() > right && moving < 2000) {
+    frames(1);
+    ++moving;
+  }
+  EXPECT_DOUBLE_EQ(title()->x() + title()->width(), right) << "stopped exactly on the edge";
+  const double rest = title()->x();
+  frames(90);
+  EXPECT_DOUBLE_EQ(title()->x(), rest) << "pause at the right end";
+  frames(1);
+  EXPECT_DOUBLE_EQ(title()->x(), rest + 2) << "then back to the right";
+  frames(moving - 1);
+  EXPECT_EQ(title()->x(), left) << "as many frames back to the left edge";
+  frames(90);
+  EXPECT_EQ(title()->x(), left) << "where it rests again";
+}
+
+TEST_F(HeaderBarTest, AChangeOfTitleSlidesAndIgnoresReturnAndHomeMeanwhile) {
+  go("way");
+  openInner("Les remparts");
+  const double rest = title()->y();
+  ORVHeader::changeMode(record({{"text", "La tour du Guet"}}));
+  EXPECT_FALSE(ORVHeader::isButtonEnabled());
+  EXPECT_FALSE(ORVHeader::intern().get("isOpen").toBool());
+  EXPECT_EQ(ORVInterfaces::headerHeight(), face(ORVHeader::home())->height())
+      << "the home face's height while the title changes";
+  frames(3);
+  tap(returnButton());
+  EXPECT_EQ(scene(), "way") << "return ignored";
+  frames(2 * kSlide);
+  EXPECT_TRUE(ORVHeader::isButtonEnabled());
+  EXPECT_EQ(titleField()->text(), "La tour du Guet");
+  EXPECT_EQ(title()->y(), rest);
+  tap(returnButton());
+  frames(4);
+  EXPECT_EQ(scene(), "home");
+}
+
+TEST_F(HeaderBarTest, AutoHidingHidesTheBarAfterFiveSecondsWithoutATap) {
+  std::vector<bool> told;
+  ORVHeader::setHide(true);
+  ORVHeader::valueHide().callback =
+      Value(platform::Function::make1([&](const Value& shown) { told.push_back(shown.toBool()); }));
+  frames(149);
+  EXPECT_TRUE(ORVHeader::isOpen());
+  frames(1);
+  EXPECT_FALSE(ORVHeader::isOpen()) << "150 frames";
+  frames(kSlide + 100);
+  EXPECT_FALSE(face(ORVHeader::header())->parent()) << "slid up and left the display";
+  EXPECT_EQ(told, std::vector<bool>{false}) << "told once";
+
+  guide().host().tap(next(), {400, 500});
+  frames(2);
+  EXPECT_TRUE(ORVHeader::isOpen());
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  frames(kSlide);
+  EXPECT_EQ(face(ORVHeader::header())->y(), 0);
+
+  // The count goes on from where a tap left it; switching off shows a hidden bar.
+  frames(150);
+  EXPECT_FALSE(ORVHeader::isOpen());
+  ORVHeader::setHide(false);
+  EXPECT_TRUE(ORVHeader::isOpen());
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(HeaderBarTest, TheContestZoneShowsTheProfileTheScoreAndTheTime) {
+  openInner();
+  const double scale = face(inner())->scaleY();
+  const double bar = clipAt(inner(), {"_Info", "_Back"})->height() * scale;
+  EXPECT_DOUBLE_EQ(ORVInterfaces::headerRealHeight(), bar);
+  ORVHeader::displayScoreGame(true);
+  const double zoomY = ORVInterfaces::headerHeight() / scale;
+  ORVHeader::displayScoreMode(true);
+  EXPECT_EQ(clipAt(inner(), {"_Game", "_Mode"})->alpha(), 0) << "the fields cover the modes";
+  const double strip = clipAt(inner(), {"_Game", "_Info", "_Time", "_Back"})->height();
+  EXPECT_NEAR(ORVInterfaces::headerRealHeight(),
+              (clipAt(inner(), {"_Game", "_Mode"})->y() - 3 + strip) * scale, 1e-9);
+  ORVHeader::displayScoreUser(true);
+  const double modes = clipAt(inner(), {"_Game", "_Mode", "_ButtonSave", "_Up"})->height();
+  EXPECT_NEAR(ORVInterfaces::headerRealHeight(),
+              (clipAt(inner(), {"_Game", "_Mode"})->y() + modes - 3 + strip) * scale, 1e-9)
+      << "the profile line under the modes";
+  EXPECT_DOUBLE_EQ(clipAt(inner(), {"_Info", "_Zoom"})->y(), zoomY)
+      << "the zoom mark under the header, placed when the zone opened";
+  ORVHeader::displayScoreMode(false);
+  EXPECT_EQ(clipAt(inner(), {"_Game", "_Mode"})->alpha(), 0)
+      << "the modes stay as they are while the profile line is shown";
+  EXPECT_TRUE(clipAt(inner(), {"_Game", "_Info", "_Back"})->visible()) << "the profile's ground";
+
+  ORVHeader::applyUserText("");
+  EXPECT_EQ(text({"_Game", "_Info", "_Profil", "_Info", "_Text"}), "Anonyme");
+  EXPECT_FALSE(clipAt(inner(), {"_Game", "_Info", "_Profil", "_ButtonUnlog"})->visible());
+  ORVHeader::applyUserText("Camille");
+  EXPECT_EQ(text({"_Game", "_Info", "_Profil", "_Info", "_Text"}), "Camille");
+  EXPECT_TRUE(clipAt(inner(), {"_Game", "_Info", "_Profil", "_ButtonUnlog"})->visible());
+}
+
+TEST_F(HeaderBarTest, TheScoreGroupsTheDigitsOfItsNumberOnly) {
+  openInner();
+  struct Case {
+    const char* template_;
+    double score;
+    const char* shows;
+  };
+  for (const Case& c : std::vector<Case>{{"*point* pt", 0, "0 pt"},
+                                         {"*point* pt", 12.2, "13 pt"},
+                                         {"*point* pt", 999, "999 pt"},
+                                         {"*point* pt", 1000, "1 000 pt"},
+                                         {"*point* pt", 1234567, "1 234 567 pt"},
+                                         {"Score : *point* points", 45210, "Score : 45 210 points"},
+                                         {"*point*", 12345, "12 345"}}) {
+    ORVCore::textByLanguage().set("headerScorePoints", c.template_);
+    ORVHeader::applyScoreText(c.score);
+    EXPECT_EQ(text({"_Game", "_Info", "_Score", "_Text"}), c.shows) << c.template_ << c.score;
+  }
+}
+
+TEST_F(HeaderBarTest, TheTimeFillsMinutesSecondsAndFrames) {
+  openInner();
+  struct Case {
+    const char* template_;
+    double frames;
+    const char* shows;
+  };
+  for (const Case& c : std::vector<Case>{{"*MS*:*S*", 95, "00:03"},
+                                         {"*MS*:*S*:*M*", 95, "00:03:05"},
+                                         {"*MS*:*S*", 30 * 125, "02:05"},
+                                         {"*MS* min *S* s", 30 * 3600, "60 min 00 s"}}) {
+    ORVCore::textByLanguage().set("headerScoreTime", c.template_);
+    ORVHeader::applyTimeText(c.frames);
+    EXPECT_EQ(text({"_Game", "_Info", "_Time", "_Text"}), c.shows) << c.template_;
+  }
+}
+
+TEST_F(HeaderBarTest, TheNumberedSelectorMarksTheButtonTappedAndRunsItsCall) {
+  openInner();
+  std::vector<int> called;
+  auto call = [&](int n) {
+    return Value(platform::Function::make0([&called, n] { called.push_back(n); }));
+  };
+  ORVHeader::displayNumero();  // none shown: nothing happens
+  EXPECT_FALSE(face(ORVHeader::numero())->parent());
+  ORVHeader::displayNumero(
+      Value(platform::makeList({record({{"call", call(1)}, {"active", true}}),
+                                record({{"call", call(2)}, {"active", false}}),
+                                record({{"call", call(3)}, {"active", false}})})));
+  EXPECT_EQ(face(ORVHeader::numero())->parent(), face(inner()));
+  const Value contain = clipValueAt(ORVHeader::numero(), {"_Contain"});
+  auto frameOf = [&](int n) {
+    const std::string name = "numero" + std::to_string(n);
+    auto* back =
+        dynamic_cast<platform::MovieClip*>(clipAt(clipValueAt(contain, {name.c_str()}), {"_Back"}));
+    return back ? back->currentLabel() : std::string("(none)");
+  };
+  EXPECT_EQ(frameOf(1), "on");
+  EXPECT_EQ(frameOf(2), "off");
+  const double backWidth = clipAt(ORVHeader::numero(), {"_Back"})->width();
+  EXPECT_DOUBLE_EQ(face(contain)->x(), backWidth / 2 - face(contain)->width() / 2);
+  tap(clipValueAt(contain, {"numero2"}));
+  EXPECT_EQ(called, std::vector<int>{2});
+  EXPECT_EQ(frameOf(1), "off");
+  EXPECT_EQ(frameOf(2), "on");
+  ORVHeader::displayNumero(Value(platform::makeList({})));
+  EXPECT_FALSE(face(ORVHeader::numero())->parent());
+  EXPECT_EQ(kaLIpe::childCount(contain), 0);
+}
+
+TEST_F(HeaderBarTest, ReturnAndHomeLeadWhereTheScreenSays) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    const char* button;  // "return" or "home"
+    const char* scene;   // current afterwards
+  };
+  const std::vector<Case> cases = {
+      {"circuit: return home", [this] { go("way"); }, "return", "home"},
+      {"search: return home", [this] { go("search"); }, "return", "home"},
+      {"bookmarks: return home", [this] { go("bookmark"); }, "return", "home"},
+      {"credits: back in the history",
+       [this] {
+         go("setting");
+         go("credits");
+       },
+       "return", "setting"},
+      {"a step: back to its circuit", [this] { onStep("0"); }, "return", "way"},
+      {"a step opened from the search: back there", [this] { onStep("0", "search"); }, "return",
+       "search"},
+      {"a contest step in free mode: back at once", [this] { onStep("1"); }, "return", "way"},
+      {"a step in bookmark mode: back to the bookmarks",
+       [this] {
+         onStep("0");
+         ORVHeader::isBookmarkMode() = true;
+       },
+       "return", "bookmark"},
+      {"home from a circuit", [this] { go("way"); }, "home", "home"},
+      {"home from a step", [this] { onStep("0"); }, "home", "home"},
+  };
+  orv::ORVSearch::isOpenFromReturn() = false;
+  for (const Case& c : cases) {
+    go("home");
+    ORVHeader::isBookmarkMode() = false;
+    c.before();
+    ASSERT_TRUE(ORVHeader::intern().get("isOpen").toBool()) << c.name;
+    tap(std::string(c.button) == "return" ? returnButton() : homeButton());
+    frames(4);
+    EXPECT_EQ(scene(), c.scene) << c.name;
+    EXPECT_EQ(alerts().openCount(), 0u) << c.name;
+  }
+  EXPECT_TRUE(orv::ORVSearch::isOpenFromReturn()) << "the search knows it was returned to";
+}
+
+TEST_F(HeaderBarTest, LeavingAContestStepAsksFirst) {
+  struct Case {
+    const char* name;
+    bool saveMode;
+    const char* button;
+    const char* answer;
+    const char* scene;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"return in contest mode, stay", true, "return", "1", "step"},
+                         {"return in contest mode, leave", true, "return", "0", "way"},
+                         {"home in free mode too, stay", false, "home", "1", "step"},
+                         {"home in free mode, leave", false, "home", "0", "home"}}) {
+    go("home");
+    orv::ORVWay::isScoreSave() = c.saveMode;
+    onStep("1");
+    const std::size_t before = alerts().shown().size();
+    tap(std::string(c.button) == "return" ? returnButton() : homeButton());
+    ASSERT_EQ(alerts().shown().size(), before + 1) << c.name;
+    EXPECT_EQ(alerts().shown().back().title, "Quitter") << c.name;
+    EXPECT_EQ(alerts().shown().back().message, "Quitter la partie en cours ?") << c.name;
+    EXPECT_EQ(alerts().shown().back().buttons, (std::vector<std::string>{"Oui", "Non"}));
+    alerts().press(c.answer);
+    frames(6);
+    EXPECT_EQ(scene(), c.scene) << c.name;
+  }
+  orv::ORVWay::isScoreSave() = false;
+}
+
+TEST_F(HeaderBarTest, AWindowOrAWebViewClosesFirst) {
+  go("way");
+  openInner();
+  const Value window = ORVCore::windowLogProfil();
+  core().openWindow(window);
+  frames(kSlide);
+  tap(returnButton());
+  EXPECT_TRUE(core().actualWindow.isNothing() || !core().actualWindow.get("isOpen").toBool());
+  frames(kSlide);
+  EXPECT_EQ(scene(), "way") << "return only closed the window";
+
+  core().openWindow(window);
+  frames(kSlide);
+  tap(homeButton());
+  EXPECT_FALSE(window.get("isOpen").toBool()) << "closed at once";
+  frames(27);
+  EXPECT_EQ(scene(), "way");
+  frames(6);
+  EXPECT_EQ(scene(), "home") << "home opens 30 frames later";
+
+  go("way");
+  openInner();
+  for (const Value& button : {returnButton(), homeButton()}) {
+    ORVCore::openWebview(url("/site/fr/index.html"));
+    ASSERT_TRUE(ORVCore::webview().target);
+    tap(button);
+    EXPECT_FALSE(ORVCore::webview().target) << "the web view closed";
+    frames(4);
+    EXPECT_EQ(scene(), "way") << "and nothing else";
+  }
+}
+
+TEST_F(HeaderBarTest, TheCloseBarClosesTheWebViewAndTellsHome) {
+  ORVCore::openWebview(url("/site/fr/index.html"), -1, -1, 0, 0, true, true, Value(), true);
+  const Value bar = ORVHeader::webview().get("header");
+  ASSERT_TRUE(BarsTest::shown(bar));
+  asked();
+  tap(clipValueAt(bar, {"_ButtonClose"}));
+  EXPECT_FALSE(ORVCore::webview().target);
+  EXPECT_FALSE(face(bar)->parent()) << "the close bar came down";
+  EXPECT_EQ(asked(), std::vector<std::string>{"ORVHome.closeWebview"});
+}
+
+TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {
+  go("way");
+  openInner();
+  const Value unlog = clipValueAt(inner(), {"_Game", "_Info", "_Profil", "_ButtonUnlog"});
+  ORVHeader::displayScoreGame(true);
+  ORVHeader::displayScoreUser(true);
+  ORVHeader::applyUserText("Camille");
+  asked();
+  // A drag that ends on the button, a press on another button released on it, a tap while
+  // the core is locked: nothing.
+  dragFrom(returnButton(), 30);
+  EXPECT_EQ(scene(), "way");
+  guide().host().drag(next(), middle(homeButton()), middle(returnButton()), 1);
+  frames(4);
+  EXPECT_EQ(scene(), "way");
+  core().changeLock(true);
+  tap(returnButton());
+  tap(unlog);
+  frames(4);
+  EXPECT_EQ(scene(), "way");
+  EXPECT_TRUE(clipAt(returnButton(), {"_Up"})->visible()) << "no pressed look while locked";
+  core().changeLock(false);
+  EXPECT_TRUE(asked().empty());
+  tap(unlog);
+  EXPECT_EQ(asked(), std::vector<std::string>{"ORVWay.closeScoreProfil"});
+  tap(returnButton());
+  frames(4);
+  EXPECT_EQ(scene(), "home");
+}
+
+}  // namespace
