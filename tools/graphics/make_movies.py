@@ -473,14 +473,15 @@ def footer_symbols():
 
 
 def home_header():
+    """The home face: a navy band with the guide's mark and name, under _Header, the holder
+    of the banner picture and of the home title that the home screen puts on top."""
     h = 112
     return f'''<sprite name="_Home">
                 {rect(NAVY, 0, 0, WIDTH + 40, h)}
                 {rect(ORANGE, 0, h - 6, WIDTH + 40, 6)}
-                <sprite name="_Header">
-                  <sprite name="_Mark" x="56" y="{(h - 6) / 2}" scaleX="0.3" scaleY="0.3">{emblem()}</sprite>
-                  {text("_Text", 96, (h - 6 - line_height(HEADING)) / 2, 480, line_height(HEADING), HEADING, WHITE, "Orvalis", bold=True)}
-                </sprite>
+                <sprite name="_Mark" x="56" y="{(h - 6) / 2}" scaleX="0.3" scaleY="0.3">{emblem()}</sprite>
+                {text("_Text", 96, (h - 6 - line_height(HEADING)) / 2, 480, line_height(HEADING), HEADING, WHITE, "Orvalis", bold=True)}
+                <sprite name="_Header"/>
               </sprite>'''
 # ==== end of the bars ====
 
