@@ -207,6 +207,25 @@ TEST_F(FooterBarTest, AnActiveButtonOrALockedCoreTakesNoTap) {
   EXPECT_EQ(core().actualSceneName(), "credits");
 }
 
+TEST_F(FooterBarTest, APressOnOneButtonReleasedOnItsNeighbourIsNoTap) {
+  show("home");
+  // The two points lie a few design units apart, so the pointer stayed a tap's distance.
+  auto* share = kaLIpe::displayOf(button("share"));
+  auto* url = kaLIpe::displayOf(button("url"));
+  const platform::Point from = share->localToGlobal({60, 30});
+  const platform::Point to = url->localToGlobal({3, 30});
+  ASSERT_LT(to.x - from.x, 20);
+  const std::size_t alertsBefore = alerts().shown().size();
+  guide().host().drag(next(), from, to, 1);
+  frames(4);
+  EXPECT_EQ(alerts().shown().size(), alertsBefore) << "the link button did not ask";
+  EXPECT_FALSE(menuOpen()) << "nor did the share button open its menu";
+  tap(button("url"));
+  frames(2);
+  EXPECT_EQ(alerts().shown().size(), alertsBefore + 1) << "a tap on it does";
+  alerts().press("1");
+}
+
 TEST_F(FooterBarTest, AnActionTheFooterActionsDoNotHaveIsTracedAndIgnored) {
   show("home");
   ORVFooter::addButtonNext("target", "left", "normal", "eraseEverything");
@@ -333,6 +352,28 @@ TEST_F(FooterBarTest, TheMenuOpensAboveItsButtonAndClosesOnTheNextCall) {
   frames(4);
   EXPECT_FALSE(menuOpen());
   EXPECT_EQ(core().actualSceneName(), "search");
+}
+
+class FooterFirstStartTest : public FooterBarTest {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(FooterFirstStartTest, AFooterHiddenBeforeItsSetUpComesBackToItsPlace) {
+  // No language stored and two offered: the settings screen comes first, its footer slid out.
+  rt().add<platform::WebViewHost>(views);
+  start(768, 1024);
+  ASSERT_TRUE(runUntilStarted());
+  frames(2 * kSlide);
+  ASSERT_EQ(core().actualSceneName(), "setting");
+  EXPECT_FALSE(ORVFooter::isOpen());
+  EXPECT_FALSE(bar()->parent());
+  core().openScene("home");
+  frames(3 * kSlide);
+  EXPECT_TRUE(ORVFooter::isOpen());
+  EXPECT_DOUBLE_EQ(bar()->y(), 1024 / 1.2 - ORVInterfaces::footerRealHeight())
+      << "on the screen's bottom";
+  EXPECT_EQ(footerButtons().size(), 5u);
 }
 
 class FooterStepTest : public FooterBarTest {

@@ -142,8 +142,11 @@ void ORVHeader::open(bool value) {
     BarDisplay::putOnTop(header(), parent());
     BarDisplay::slideY(header(), 0, Value(100));
   } else {
-    BarDisplay::slideY(header(), -2 * BarDisplay::height(actualHeader()), Value(-100),
-                       [] { BarDisplay::takeOff(header()); });
+    // Before any openMode the home face is the one shown.
+    const Value face = actualHeader().isNothing() ? home() : actualHeader();
+    BarDisplay::slideY(header(), -2 * BarDisplay::height(face), Value(-100), [] {
+      if (!isOpen()) BarDisplay::takeOff(header());
+    });
   }
 }
 
