@@ -331,7 +331,11 @@ class ORVCore : public platform::Object {
   void freezeScene(bool state = true, const Value& callback = Value());
   void playMusic(const std::string& label);
   void changeLock(bool state = true);
-  void changeLanguage(const std::string& language, bool recalibrage = true);
+  // Makes the language current and stores it; with recalibrage every downloaded circuit
+  // is removed first. False (traced, and the user told) when a circuit's folder cannot be
+  // removed: that circuit and the ones after it stay downloaded and the language does not
+  // change.
+  bool changeLanguage(const std::string& language, bool recalibrage = true);
   static void addLoadBitmapForScene(const std::string& scene, const Value& holder,
                                     const std::string& link, std::string id = "",
                                     bool direct = false, const std::string& pathKind = "root",

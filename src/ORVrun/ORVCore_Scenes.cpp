@@ -117,7 +117,17 @@ void ORVCore::defineScenes() {
       Value(platform::makeRecord({{"key", "lastUserScore"}})),
       Value(platform::makeRecord({{"key", "listUserScoreByName"}})),
       Value(platform::makeRecord({{"key", "actualScoreProfil"}})),
-      Value(platform::makeRecord({{"key", "dataConsultation"}})),
+      // Also the marks in memory, which the next consultation would store again.
+      Value(platform::makeRecord({{"key", "dataConsultation"},
+                                  {"callback", Value(platform::Function::make0(
+                                                   [] {
+                                                     dataConsultation() = Value(
+                                                         std::make_shared<platform::Record>());
+                                                   },
+                                                   "cleanConsultation"))}})),
+      // The scores and the newsletter address waiting for a connection (names, addresses).
+      Value(platform::makeRecord({{"key", "listUserScoreSave"}})),
+      Value(platform::makeRecord({{"key", "listUserMailNewsletter"}})),
   });
 }
 

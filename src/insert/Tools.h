@@ -61,8 +61,9 @@ class Tools {
   // ---- Storage ----
   // "" for "", a package path ("ORV...") unchanged, else the storage folder's address + path.
   static std::string pathFromStorage(const std::string& path = "");
-  // Moves the file or folder at path in the storage folder to the trash.
-  static void fileRemove(const std::string& path = "");
+  // Moves the file or folder at path in the storage folder to the trash; false (traced)
+  // when it is still there afterwards.
+  static bool fileRemove(const std::string& path = "");
 
   // ---- Downloads and the package queue ----
   // The queue's settings record, holding `removeAllAtError`.

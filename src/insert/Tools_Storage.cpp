@@ -13,11 +13,16 @@ std::string Tools::pathFromStorage(const std::string& path) {
   return storage.root().string() + "/" + path;
 }
 
-void Tools::fileRemove(const std::string& path) {
-  if (path.empty()) return;
+bool Tools::fileRemove(const std::string& path) {
+  if (path.empty()) return true;
   auto& storage = platform::Runtime::current().get<platform::FileStorage>();
-  if (!storage.exists(path)) return;
-  if (storage.moveToTrash(path)) t("Tools.fileRemove: " + path);
+  if (!storage.exists(path)) return true;
+  if (storage.moveToTrash(path)) {
+    t("Tools.fileRemove: " + path);
+    return true;
+  }
+  tError("fileRemove: " + path + " cannot be moved to the trash");
+  return false;
 }
 
 }  // namespace orv

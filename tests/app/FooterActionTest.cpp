@@ -114,6 +114,7 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     std::function<void()> before;
     std::vector<std::string> asked;  // of the screens, in order
     std::string scene;               // current afterwards
+    bool searchSelected = false;     // the search screen refreshed: its footer button selected
   };
   const std::vector<Case> cases = {
       {"share",
@@ -149,8 +150,9 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
          ORVCore::dataDefault().get("values").set("hasSearchByCode", 0);
          core->actualSceneName() = "search";
        },
-       {"ORVSearch.refresh words"},
-       "search"},
+       {},
+       "search",
+       true},
       {"settings", "openSetting", [] {}, {}, "setting"},
       {"credits", "openCredits", [] {}, {}, "credits"},
       {"map: the world map",
@@ -201,6 +203,8 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     way->dataWay = dataWay;
     way->dataWay.get("localisation").get("Parametres").set("type", "map");
     step->actualStepPage = Value();
+    kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at("_search").get("_Select"))
+        ->setAlpha(0);
     c.before();
     least();
     EXPECT_TRUE(ORVInterfaces::callAction(c.action, Value())) << c.name;
@@ -208,11 +212,13 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     for (const std::string& menu : menuShown()) asked.push_back(menu);
     EXPECT_EQ(asked, c.asked) << c.name;
     EXPECT_EQ(core->actualSceneName(), c.scene) << c.name;
+    EXPECT_EQ(alpha("_search", "_Select"), c.searchSelected ? 1 : 0) << c.name;
     const auto lines = traces();
     std::string all;
     for (const auto& l : lines) all += l + "\n";
     EXPECT_TRUE(lines.empty()) << c.name << ": " << all;
     settle();  // a scene's slide and the menu's end
+    traces();  // what the opened screen did (the search screen reads the circuits it lacks)
   }
   // The lines of the search choice.
   core->actualSceneName() = "home";
@@ -225,9 +231,11 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
   orv::ORVFooter::openCombo();
   ORVInterfaces::openSearch();
   least();
+  kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at("_search").get("_Select"))->setAlpha(0);
   choose(0);
   EXPECT_FALSE(orv::ORVSearch::isCode());
-  EXPECT_EQ(least(), std::vector<std::string>{"ORVSearch.refresh words"});
+  EXPECT_EQ(alpha("_search", "_Select"), 1) << "the search screen refreshed in its new mode";
+  traces();
 
   EXPECT_FALSE(ORVInterfaces::callAction("eraseEverything"));
   EXPECT_EQ(traces(), std::vector<std::string>{

@@ -14,6 +14,7 @@
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/AssistFactory.h"
+#include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/PaperTools.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "kaLIpe/Media/FileProcess.h"
@@ -73,11 +74,13 @@ TEST_F(StartTest, CoreStartsOnTheEleventhFrameEventWithItsServicesInOrder) {
 TEST_F(StartTest, TheRealApplicationStartsOnItsFirstScene) {
   struct Case {
     const char* storedLanguage;  // null: nothing stored
+    const char* language;        // current once started
     const char* scene;
     bool footerOpen;
   };
-  // Two languages offered: without a stored one the settings screen asks for it first.
-  const std::vector<Case> cases = {{nullptr, "setting", false}, {"uk", "home", true}};
+  // Two languages offered: without a stored one the settings screen asks for it first,
+  // the first listed language current (and stored only once chosen).
+  const std::vector<Case> cases = {{nullptr, "fr", "setting", false}, {"uk", "uk", "home", true}};
   for (const Case& c : cases) {
     restartWithBoard();
     if (c.storedLanguage)
@@ -89,7 +92,9 @@ TEST_F(StartTest, TheRealApplicationStartsOnItsFirstScene) {
     EXPECT_NEAR(core.actualLoad, 100, 1e-9);
     EXPECT_GE(core.actualLoad, 100);
     EXPECT_EQ(core.actualSceneName(), c.scene);
-    EXPECT_EQ(ORVCore::actualLanguage(), c.storedLanguage ? c.storedLanguage : "");
+    EXPECT_EQ(ORVCore::actualLanguage(), c.language);
+    EXPECT_EQ(kaLIpe::textOf(ORVCore::Web()->GetShareVar("actualLanguage")),
+              c.storedLanguage ? c.storedLanguage : "");
     EXPECT_FALSE(core.isPaused());
     EXPECT_FALSE(core.isLocked());
     EXPECT_FALSE(core.isOpening());

@@ -528,6 +528,7 @@ def scene_movie():
         footer_symbols(),
         "\n".join(section_symbol(s) for s in SECTIONS),
         "\n".join(window_symbol(w) for w in WINDOWS),
+        extras_symbols(),
     ])
     sections = "\n        ".join(f'<instance symbol="{s}" name="{s}"/>' for s in SECTIONS + WINDOWS)
     return f'''<?xml version="1.0" encoding="UTF-8"?>
@@ -577,6 +578,245 @@ def scene_movie():
   </timeline>
 </movie>
 '''
+
+
+# ---- search, bookmarks, settings and credits ----
+# Native units: the screens scale these clips for the screen (lines and blocks 2 on phones,
+# 1 to 2.1 on tablets, as each screen says) and stretch their backs to the stage, so they are
+# authored 320 wide, a phone's stage in these units. Children the screens reach are named
+# with a leading "_"; the rest is decoration.
+EX_W = 320
+EX_TINT = "#FBE6D6"           # orange at 14 % on white: pressed and chosen rows
+EX_RED = "#C8372D"
+
+
+def ex_icon(kind, color):
+    """Icons of these screens (strokes on the 36 box centred on 0, 0), else the shared ones."""
+    s = stroke(color)
+    if kind == "trash":
+        return (f'<shape>{s}<path d="M -11 -9 L 11 -9 M -4 -9 L -4 -13 L 4 -13 L 4 -9 '
+                f'M -8 -9 L -7 13 L 7 13 L 8 -9 M -2.5 -4 L -2.5 8 M 2.5 -4 L 2.5 8"/></shape>')
+    if kind == "mail":
+        return (f'<shape>{s}<drawRoundRect x="-14" y="-10" width="28" height="20" ellipseWidth="5"/>'
+                f'<path d="M -13 -8 L 0 3 L 13 -8"/></shape>')
+    if kind == "logout":
+        return (f'<shape>{s}<path d="M 3 -13 L -12 -13 L -12 13 L 3 13 '
+                f'M -3 0 L 14 0 M 9 -5 L 14 0 L 9 5"/></shape>')
+    if kind == "history":
+        return (f'<shape>{s}<path d="M -12 -1 C -12 -8 -6 -13 1 -13 C 8 -13 13 -7 13 0 '
+                f'C 13 7 7 13 0 13 C -5 13 -9 10 -11 6 M -13 -8 L -12 -1 L -5 -2 '
+                f'M 0 -7 L 0 0 L 5 3"/></shape>')
+    return icon(kind, color)
+
+
+def ex_glyph(kind, color, cx, cy, scale=1.0):
+    return (f'<sprite x="{cx}" y="{cy}" scaleX="{scale}" scaleY="{scale}">'
+            f'{ex_icon(kind, color)}</sprite>')
+
+
+def ex_square_button(name, kind, x, y, color, size=36, scale=0.62, visible=True):
+    """A button whose origin is its top left: _Up and _Down (pressed: orange on a tint)."""
+    c = size / 2
+    v = "" if visible else ' visible="false"'
+    hit = (f'<shape><beginFill color="{WHITE}" alpha="0"/>'
+           f'<drawRect x="0" y="0" width="{size}" height="{size}"/><endFill/></shape>')
+    return (f'<clip name="{name}" x="{x}" y="{y}"{v}><frame>'
+            f'<sprite name="_Up">{hit}{ex_glyph(kind, color, c, c, scale)}</sprite>'
+            f'<sprite name="_Down" visible="false"><shape><beginFill color="{ORANGE}" alpha="0.14"/>'
+            f'<drawCircle x="{c}" y="{c}" radius="{c}"/><endFill/></shape>'
+            f'{ex_glyph(kind, ORANGE, c, c, scale)}</sprite>'
+            f'</frame></clip>')
+
+
+def ex_band(name, w, h, color, rule=SAND):
+    """A band that the screens stretch: its fill and its bottom rule in one shape."""
+    return (f'<shape name="{name}"><beginFill color="{color}"/><drawRect x="0" y="0" width="{w}" height="{h}"/>'
+            f'<beginFill color="{rule}"/><drawRect x="0" y="{h - 1}" width="{w}" height="1"/><endFill/></shape>')
+
+
+def ex_hit(name, w, h):
+    return (f'<shape name="{name}" alpha="0"><beginFill color="{WHITE}"/>'
+            f'<drawRect x="0" y="0" width="{w}" height="{h}"/><endFill/></shape>')
+
+
+def ex_watermark():
+    """The guide's compass rose, faint, behind a screen's content (centred on 0, 0)."""
+    star = "M 0 -62 L 14 -14 L 62 0 L 14 14 L 0 62 L -14 14 L -62 0 L -14 -14 Z"
+    return (f'<shape><lineStyle thickness="5" color="{SAND}"/><drawCircle x="0" y="0" radius="80"/></shape>'
+            f'<shape><beginFill color="{SAND}"/><path d="{star}"/><endFill/></shape>'
+            f'<shape><beginFill color="{ORANGE}" alpha="0.25"/><path d="M 0 -62 L 14 -14 L 0 0 L -14 -14 Z"/><endFill/></shape>'
+            f'<shape><beginFill color="{CREAM}"/><drawCircle x="0" y="0" radius="8"/><endFill/></shape>')
+
+
+def ex_heading(name, h=34):
+    """A section heading: a sand band (_Back) with its title (_Text)."""
+    return (f'<sprite name="{name}">{rect(SAND, 0, 0, EX_W, h, name="_Back")}'
+            f'{text("_Text", 16, (h - line_height(13)) / 2, 288, line_height(13), 13, NAVY, "", bold=True)}'
+            f'</sprite>')
+
+
+def ex_wide_button(name, kind, h=52):
+    """A full-width button: _Up and _Down each with a stretched _Back and a _Text."""
+    th = line_height(14)
+
+    def face(face_name, back, color, hidden=False):
+        v = ' visible="false"' if hidden else ""
+        return (f'<sprite name="{face_name}"{v}>{ex_band("_Back", EX_W, h, back)}'
+                f'{ex_glyph(kind, color, 28, h / 2, 0.62)}'
+                f'{text("_Text", 54, (h - th) / 2, 250, th, 14, color, "")}</sprite>')
+    return (f'<clip name="{name}"><frame>{face("_Up", WHITE, NAVY)}'
+            f'{face("_Down", EX_TINT, ORANGE, hidden=True)}</frame></clip>')
+
+
+def search_symbols():
+    band = 56
+    field_h = line_height(15)
+    nothing_h = line_height(14) * 2 + 4
+    field = text("_Input", 16, (band - field_h) / 2 - 2, 186, field_h, 15, INK, "",
+                 extra=' type="input"').replace(' selectable="false"', '')
+
+    def dot(n, x):
+        return f'<instance symbol="DesignSearchInputDot" name="dot{n}" x="{x}"/>'
+    return f'''    <!-- The search screen's content: the result list under its mask, the panel for the
+         prompt and the no-result text, the input block (band, field, dotted underline,
+         search and clear buttons) and the highlight sample. -->
+    <sprite class="DesignSearch">
+      {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}
+      <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
+      <sprite name="_List" mask="_Mask"/>
+      <sprite name="_Nothing" visible="false">
+        {ex_hit("_Area", EX_W, 124 + nothing_h)}
+        <shape><beginFill color="{SAND}"/><drawCircle x="{EX_W / 2}" y="66" radius="34"/><endFill/></shape>
+        {ex_glyph("search", WHITE, EX_W / 2, 66, 1.25)}
+        {text("_Text", 24, 116, EX_W - 48, nothing_h, 14, MUTED, "", align="center", extra=' wordWrap="true" multiline="true"')}
+      </sprite>
+      <sprite name="_Input">
+        <clip name="_Back"><frame label="normal" stop="true">{ex_band("_Band", EX_W, band, WHITE)}</frame></clip>
+        {field}
+        <sprite name="_Line" x="16" y="{band - 13}">{dot(1, 0)}{dot(2, 6)}</sprite>
+        {ex_square_button("_ButtonSearch", "search", 238, (band - 36) / 2, NAVY)}
+        {ex_square_button("_ButtonClose", "close", 279, (band - 36) / 2, MUTED, scale=0.5)}
+      </sprite>
+      <sprite name="_Style">{text("_Text", 0, 0, 100, line_height(12), 12, ORANGE, "", bold=True)}</sprite>
+    </sprite>
+
+    <!-- One dot of the search field's underline. -->
+    <sprite class="DesignSearchInputDot">
+      <shape><beginFill color="{STONE}"/><drawCircle x="1.2" y="1.2" radius="1.2"/><endFill/></shape>
+    </sprite>
+
+    <!-- A result line: its height (_Limit), ground (_Background), rule (_Back), page title,
+         excerpt (HTML) and the step code of a code search. -->
+    <sprite class="DesignSearchLine">
+      {ex_hit("_Limit", EX_W, 92)}
+      {rect(WHITE, 0, 0, EX_W, 92, name="_Background")}
+      {rect(SAND, 0, 91, EX_W, 1, name="_Back")}
+      {rect(ORANGE, 0, 16, 4, 60, radius=4)}
+      {text("_Title", 16, 12, 288, line_height(14), 14, NAVY, "", bold=True)}
+      {text("_Code", 200, 12, 110, line_height(14), 14, ORANGE, "", bold=True, align="right", extra=' visible="false"')}
+      {text("_Text", 16, 35, 288, line_height(12) * 3, 12, INK, "", extra=' wordWrap="true" multiline="true" html="true"')}
+    </sprite>'''
+
+
+def bookmark_symbols():
+    h, band = 150, 46
+    return f'''    <!-- The bookmark screen's ground, behind its list. -->
+    <sprite class="DesignBookmark">
+      {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}
+    </sprite>
+
+    <!-- A bookmark tile: the step's picture under its mask, the page title's label (_Type),
+         the circuit's title on a band (_Visual, frames A and B in a checkerboard), the
+         tap area (_Background) and the delete button. -->
+    <sprite class="DesignBookmakLine">
+      {ex_hit("_Limit", EX_W, h)}
+      <clip name="_Back">
+        <frame label="A" stop="true">{rect(SAND, 0, 0, EX_W, h)}{ex_glyph("bookmark", STONE, EX_W / 2, 56, 1.4)}</frame>
+        <frame label="B" stop="true">{rect(STONE, 0, 0, EX_W, h)}{ex_glyph("bookmark", SAND, EX_W / 2, 56, 1.4)}</frame>
+      </clip>
+      <sprite name="_Image" mask="_Mask"/>
+      <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{EX_W}" height="{h}"/><endFill/></shape>
+      <clip name="_Visual">
+        <frame label="A" stop="true">{rect(NAVY, 0, h - band, EX_W, band, alpha=0.9)}</frame>
+        <frame label="B" stop="true">{rect(NAVY_DARK, 0, h - band, EX_W, band, alpha=0.9)}</frame>
+      </clip>
+      {text("_WayText", 14, h - band + (band - line_height(13)) / 2, 262, line_height(13), 13, WHITE, "", bold=True)}
+      <sprite name="_Type" x="10" y="10">
+        {rect(ORANGE, 0, 0, 100, 22, name="_Back")}
+        {text("_Text", 0, (22 - line_height(11)) / 2, 100, line_height(11), 11, WHITE, "", bold=True, align="center")}
+      </sprite>
+      <shape name="_Background"><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="{EX_W}" height="{h}"/>
+        <beginFill color="{CREAM}"/><drawRect x="0" y="{h - 2}" width="{EX_W}" height="2"/><drawRect x="{EX_W - 2}" y="0" width="2" height="{h - 2}"/><endFill/></shape>
+      <clip name="_ButtonDelete" x="{EX_W - 46}" y="2" visible="false"><frame>
+        <sprite name="_Up">{ex_hit("_Area", 44, 44)}<shape><beginFill color="{EX_RED}"/><drawCircle x="22" y="22" radius="15"/><endFill/></shape>{ex_glyph("close", WHITE, 22, 22, 0.5)}</sprite>
+        <sprite name="_Down" visible="false"><shape><beginFill color="{NAVY_DARK}"/><drawCircle x="22" y="22" radius="15"/><endFill/></shape>{ex_glyph("close", ORANGE, 22, 22, 0.5)}</sprite>
+      </frame></clip>
+    </sprite>'''
+
+
+def setting_symbols():
+    line_h = 36
+    th = line_height(14)
+    return f'''    <!-- The settings screen's content: the language block (title, list under its mask),
+         the reset block's title and its two buttons. -->
+    <clip class="DesignSetting"><frame>
+      <sprite name="_Mark" x="{WIDTH / 2}" y="430">{ex_watermark()}</sprite>
+      <clip name="_Languages"><frame>
+        {ex_heading("_Title")}
+        <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
+        <clip name="_List" mask="_Mask"/>
+      </frame></clip>
+      {ex_heading("_ButtonResetTitle")}
+      {ex_wide_button("_ButtonReset", "history")}
+      {ex_wide_button("_ButtonFacebookUnlog", "logout")}
+    </frame></clip>
+
+    <!-- A language line: its height, its back (frames on and off), the flag and the name. -->
+    <clip class="DesignSettingLanguagesLine"><frame>
+      {ex_hit("_Limit", EX_W, line_h)}
+      <clip name="_Back">
+        <frame label="off" stop="true">{ex_band("_Band", EX_W, line_h, WHITE)}</frame>
+        <frame label="on" stop="true">{ex_band("_Band", EX_W, line_h, EX_TINT)}{rect(ORANGE, 0, 0, 3, line_h - 1)}</frame>
+      </clip>
+      <shape><beginFill color="{SAND}"/><drawRect x="13" y="8" width="29" height="20"/><endFill/></shape>
+      <clip name="_Image" x="14" y="9" scaleX="0.225" scaleY="0.225"/>
+      <sprite name="_Text" x="54">{text("_Text", 0, (line_h - line_height(13)) / 2, 240, line_height(13), 13, NAVY, "", bold=True)}</sprite>
+    </frame></clip>'''
+
+
+def credits_symbols():
+    pill_w, pill_h = 260, 44
+    th = line_height(14)
+    samples = [("_Standard", 12.5, INK, False, False), ("_Title", 14.5, NAVY, True, False),
+               ("_Sub_Title", 12.5, ORANGE, True, False), ("_Bold", 12.5, INK, True, False),
+               ("_Italic", 12.5, INK, False, True), ("_Link", 12.5, ORANGE, False, False)]
+    pattern = "".join(text(n, 0, 0, 200, line_height(size), size, color, "", bold=b,
+                           extra=' italic="true"' if it else "")
+                      for n, size, color, b, it in samples)
+
+    def pill(color):
+        return (f'<shape><beginFill color="{color}"/><drawRoundRect x="0" y="0" width="{pill_w}" '
+                f'height="{pill_h}" ellipseWidth="{pill_h}"/><endFill/></shape>')
+    return f'''    <!-- The credits screen's content: the ground, the mask and the scrolling block with the
+         text, the mail button, the link line and the style samples (read, then removed). -->
+    <sprite class="DesignCredits">
+      {rect(CREAM, 0, 0, WIDTH, TALL, name="_Background")}
+      <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
+      <sprite name="_Contain" mask="_Mask">
+        <sprite name="_Text">{text("_Text", 40, 0, WIDTH - 80, 100, 13, INK, "", extra=' wordWrap="true" multiline="true" html="true"')}</sprite>
+        <clip name="_ButtonMail"><frame>
+          <sprite name="_Up">{pill(NAVY)}{ex_glyph("mail", WHITE, 34, pill_h / 2, 0.6)}</sprite>
+          <sprite name="_Down" visible="false">{pill(ORANGE)}{ex_glyph("mail", WHITE, 34, pill_h / 2, 0.6)}</sprite>
+          {text("_Text", 52, (pill_h - th) / 2, pill_w - 70, th, 14, WHITE, "", bold=True, align="center")}
+        </frame></clip>
+        <sprite name="_Copyright">{text("_Text", 20, 0, EX_W - 40, line_height(14), 14, ORANGE, "", align="center", extra=' underline="true"')}</sprite>
+        <sprite name="_Pattern">{pattern}</sprite>
+      </sprite>
+    </sprite>'''
+
+
+def extras_symbols():
+    return "\n\n".join([search_symbols(), bookmark_symbols(), setting_symbols(), credits_symbols()])
 
 
 def main():

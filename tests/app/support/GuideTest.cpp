@@ -72,6 +72,11 @@ void GuideTest::restartWithBoard() {
   fs::create_directories(rt().settings().packageDir);
 }
 
+void GuideTest::restartKeepingStorage() {
+  guide_.reset();
+  restart();
+}
+
 void GuideTest::start(int width, int height) {
   if (!copied_ && !fs::exists(rt().settings().packageDir / "ORV"))
     fs::create_directory_symlink(kSource / "data" / "ORV", rt().settings().packageDir / "ORV");

@@ -28,6 +28,9 @@ class GuideTest : public testing_support::BoardTest {
 
   // A fresh runtime on fresh folders for the next start of a table of cases.
   void restartWithBoard();
+  // The guide ended and a fresh runtime on the same folders: the next start finds what
+  // the last run stored.
+  void restartKeepingStorage();
   // Starts the guide at that size (a phone by default).
   void start(int width = 375, int height = 667);
   orv::HeadlessGuide& guide() { return *guide_; }
