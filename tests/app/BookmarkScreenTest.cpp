@@ -113,6 +113,8 @@ TEST_F(BookmarkScreenTest, BookmarksComeBackAfterARestartAndReopenTheirPage) {
   EXPECT_EQ(kaLIpe::textOf(step->actualWay.get("id")), "vieilleville");
   EXPECT_EQ(kaLIpe::textOf(step->actualStepData.get("id")), "s4");
   EXPECT_EQ(step->actualNumero, 1);
+  tapReturn();
+  EXPECT_EQ(currentScene(), "bookmark") << "the header's return comes back to the bookmarks";
 }
 
 TEST_F(BookmarkScreenTest, AStillPressTurnsOnTheDeleteModeAndATapOnDeleteRemovesOne) {

@@ -3,8 +3,10 @@
 // only, and the labels in the language chosen after loading.
 #include <gtest/gtest.h>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVCredits.h"
 #include "ORVrun/scenes/ORVSetting.h"
 #include "insert/Constants.h"
@@ -121,6 +123,23 @@ TEST_F(CreditsScreenTest, TheLabelsFollowTheLanguageChosenAfterLoading) {
   EXPECT_EQ(field({"_Copyright", "_Text"})->text(), "Orvalis · Vaudrac tourist office");
   EXPECT_NE(field({"_Text", "_Text"})->text().find("The guide to the tours of Vaudrac."),
             std::string::npos);
+}
+
+TEST_F(CreditsScreenTest, FromTheFirstLanguageChoiceTheHeaderTakesTheCreditsTitleAndButtons) {
+  startGuide("");
+  ASSERT_EQ(currentScene(), "setting");
+  auto* back = orv::clipAt(orv::ORVHeader::innerHeader(), {"_Info", "_ButtonReturn"});
+  EXPECT_FALSE(back->visible()) << "no way back from the first choice";
+  // Straight from the settings (the inner face stays open) to the credits.
+  orv::ORVInterfaces::openCredits();
+  settle();
+  ASSERT_EQ(currentScene(), "credits");
+  auto* title =
+      dynamic_cast<platform::TextField*>(orv::clipAt(orv::ORVHeader::titleClip(), {"_Text"}));
+  EXPECT_EQ(title->text(), "Crédits");
+  EXPECT_TRUE(back->visible());
+  tapReturn();
+  EXPECT_EQ(currentScene(), "setting") << "back in the history";
 }
 
 class CreditsPictures : public CreditsScreenTest,

@@ -308,8 +308,9 @@ TEST_F(HeaderBarTest, ReturnAndHomeLeadWhereTheScreenSays) {
   struct Case {
     const char* name;
     std::function<void()> before;
-    const char* button;  // "return" or "home"
-    const char* scene;   // current afterwards
+    const char* button;     // "return" or "home"
+    const char* scene;      // current afterwards
+    bool toSearch = false;  // the search screen knows it is returned to
   };
   const std::vector<Case> cases = {
       {"circuit: return home", [this] { go("way"); }, "return", "home"},
@@ -323,7 +324,7 @@ TEST_F(HeaderBarTest, ReturnAndHomeLeadWhereTheScreenSays) {
        "return", "setting"},
       {"a step: back to its circuit", [this] { onStep("0"); }, "return", "way"},
       {"a step opened from the search: back there", [this] { onStep("0", "search"); }, "return",
-       "search"},
+       "search", true},
       {"a contest step in free mode: back at once", [this] { onStep("1"); }, "return", "way"},
       {"a step in bookmark mode: back to the bookmarks",
        [this] {
@@ -344,8 +345,9 @@ TEST_F(HeaderBarTest, ReturnAndHomeLeadWhereTheScreenSays) {
     frames(4);
     EXPECT_EQ(scene(), c.scene) << c.name;
     EXPECT_EQ(alerts().openCount(), 0u) << c.name;
+    // Set by the return, cleared once the search screen is left again.
+    EXPECT_EQ(orv::ORVSearch::isOpenFromReturn(), c.toSearch) << c.name;
   }
-  EXPECT_TRUE(orv::ORVSearch::isOpenFromReturn()) << "the search knows it was returned to";
 }
 
 TEST_F(HeaderBarTest, LeavingAContestStepAsksFirst) {

@@ -119,16 +119,13 @@ TEST_F(SearchScreenTest, ByWordsAResultOpensItsPageAndTheReturnKeepsTheScreen) {
   EXPECT_EQ(step->actualNumero, 1);
   EXPECT_EQ(kaLIpe::textOf(step->actualWay.get("id")), "remparts");
 
-  // The header's return from the page.
-  ORVSearch::isOpenFromReturn() = true;
-  core().openScene("search", "right");
-  settle();
+  tapReturn();
   EXPECT_EQ(currentScene(), "search");
   EXPECT_FALSE(core().isLocked()) << "no wait";
   EXPECT_EQ(field()->text(), "Herse");
   EXPECT_EQ(results(), std::vector<std::string>{"remparts s1 1"});
-  core().openScene("home", "right");
-  settle();
+  tapReturn();
+  EXPECT_EQ(currentScene(), "home");
   EXPECT_FALSE(ORVSearch::isOpenFromReturn()) << "cleared once the screen is left";
 }
 

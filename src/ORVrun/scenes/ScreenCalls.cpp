@@ -16,8 +16,12 @@ namespace orv::screen_calls {
 using platform::Value;
 
 void openInnerHeader(const std::string& scene, const std::string& title, bool hideButtons) {
-  ORVHeader::openMode(scene, true,
-                      Value(platform::makeRecord({{"text", title}, {"hideButtons", hideButtons}})));
+  const Value param(platform::makeRecord({{"text", title}, {"hideButtons", hideButtons}}));
+  // An inner face already open keeps its title and buttons at an opening: coming from
+  // another inner screen, the title changes with its slide.
+  const bool open = kaLIpe::readMember(ORVHeader::intern(), "isOpen").toBool();
+  ORVHeader::openMode(scene, true, param);
+  if (open) ORVHeader::changeMode(param);
 }
 
 void hideContestZone() {

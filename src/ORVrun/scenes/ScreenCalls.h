@@ -7,7 +7,7 @@
 namespace orv::screen_calls {
 
 // The inner header for the scene, sliding in, with its title; the return and home buttons
-// hidden or shown.
+// hidden or shown (also when the inner face is already open: its title then changes).
 void openInnerHeader(const std::string& scene, const std::string& title, bool hideButtons = false);
 // The contest zone hidden whole, or only its score and profile zones.
 void hideContestZone();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -112,6 +114,10 @@ void ScreensTest::tap(const platform::DisplayObject* target, double fx, double f
   ASSERT_TRUE(target) << "nothing to tap";
   const platform::Rect r = target->getBounds(&platform::Stage::current());
   tapAt(r.x + r.width * fx, r.y + r.height * fy);
+}
+
+void ScreensTest::tapReturn() {
+  tap(orv::clipAt(orv::ORVHeader::innerHeader(), {"_Info", "_ButtonReturn"}));
 }
 
 void ScreensTest::press(const platform::DisplayObject* target, int frames) {

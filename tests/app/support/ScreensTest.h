@@ -45,6 +45,8 @@ class ScreensTest : public GuideTest {
   // A press held still, released that many frames after it came down.
   void press(const platform::DisplayObject* target, int frames);
   void pressAt(double stageX, double stageY, int frames);
+  // A tap on the header's return button.
+  void tapReturn();
   // Types into the focused field, one frame per character.
   void type(const std::string& text);
   // Presses button "0" or "1" of the alert on top; false when none is open.
