@@ -3,8 +3,10 @@
 // the return finding the screen as it was, the other mode, the clear button.
 #include <gtest/gtest.h>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVSearch.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/SearchState.h"
@@ -200,6 +202,9 @@ TEST_F(SearchScreenTest, TheOtherModeEmptiesTheResultsAndTheClearButtonResets) {
   orv::ORVInterfaces::openSearchCode();  // from the footer while the screen is shown
   settle();
   EXPECT_EQ(currentScene(), "search");
+  auto* title =
+      dynamic_cast<platform::TextField*>(orv::clipAt(orv::ORVHeader::titleClip(), {"_Text"}));
+  EXPECT_EQ(title->text(), "Recherche par code") << "the header names the new mode";
   EXPECT_TRUE(results().empty());
   std::string panel;
   EXPECT_TRUE(nothingShown(&panel));

@@ -142,11 +142,15 @@ void ORVSearch::showNothing(bool visible, const std::string& text) {
   parts::setVisible(s.nothing, visible);
 }
 
+void ORVSearch::openHeader() {
+  screen_calls::openInnerHeader(
+      "search", state().isCode ? parts::text("footerSearchByCode", "Search by code")
+                               : parts::text("footerSearchByTerm", "Search by term"));
+}
+
 void ORVSearch::defineLoad() {
   SearchState& s = state();
-  screen_calls::openInnerHeader(name(), s.isCode
-                                            ? parts::text("footerSearchByCode", "Search by code")
-                                            : parts::text("footerSearchByTerm", "Search by term"));
+  openHeader();
   screen_calls::hideScoreAndProfile();
   if (!s.isOpenFromReturn) {
     lock(true);
@@ -207,6 +211,8 @@ void ORVSearch::defineInput() {
 }
 
 void ORVSearch::refresh() {
+  // The header names the mode in force.
+  openHeader();
   showNothing(false);
   state().time.actual = 0;
   emptyList();

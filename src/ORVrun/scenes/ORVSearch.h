@@ -71,6 +71,8 @@ class ORVSearch : public ScreenSkeleton {
   static void changeInput();
   static void checkSearch();
   static void eraseSearch();
+  // The inner header with the title of the current mode.
+  static void openHeader();
   // The prompt, wait and no-result texts of the current mode.
   static void takeTexts();
   static void emptyList();

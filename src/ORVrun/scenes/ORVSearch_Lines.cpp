@@ -40,6 +40,13 @@ void setWidth(platform::DisplayObject* d, double w) {
   if (d) d->setWidth(std::max(w, 1.0));
 }
 
+// A one-line title shortened, with "...", until it fits its field.
+void fitTitle(platform::TextField& field) {
+  const std::u32string whole = kaLIpe::utf8::decode(field.text());
+  for (std::size_t keep = whole.size(); keep > 0 && field.box().textWidth() > field.width() - 4;)
+    field.setText(kaLIpe::utf8::encode(whole.substr(0, --keep)) + "...");
+}
+
 }  // namespace
 
 void ORVSearch::emptyList() {
@@ -86,12 +93,14 @@ void ORVSearch::applyResults(const std::vector<Value>& results, const std::strin
       if (code) code->setText(textOf(readMember(entry, "code")));
       // The title gives way to the code at the line's right end.
       if (title && code) setWidth(title, code->x() - 10 - title->x());
+      if (title) fitTitle(*title);
       // Under it, the start of the first page's description.
       const std::string body = plainText(textOf(readMember(data, "description")));
       if (lineText && ORVCore::Misc())
         lineText->setHtmlText(
             ORVCore::htmlText(ORVCore::Misc()->PopAfter(Value(body), Value(2 * budget))));
     } else if (lineText) {
+      if (title) fitTitle(*title);
       lineText->setHtmlText(
           ORVCore::htmlText(excerpt(textOf(readMember(entry, "text")), term, budget)));
     }
