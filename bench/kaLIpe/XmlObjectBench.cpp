@@ -3,6 +3,7 @@
 // per-language attributes and steps), beside a bare pugixml parse of the same text.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
@@ -137,16 +138,50 @@ void BM_XMLToObject_ParsedConfiguration1MB(benchmark::State& state) {
 BENCHMARK(BM_XMLToObject_ParsedConfiguration1MB)->Unit(benchmark::kMillisecond);
 
 // Reference: the library's parse alone, with the options of the platform's parser.
+void pugixmlParse(const std::string& text) {
+  pugi::xml_document doc;
+  auto r = doc.load_buffer(text.data(), text.size(),
+                           pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment);
+  benchmark::DoNotOptimize(r);
+}
+
 void BM_Reference_PugixmlParse_Configuration1MB(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) {
-    pugi::xml_document doc;
-    auto r = doc.load_buffer(f.text.data(), f.text.size(),
-                             pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment);
-    benchmark::DoNotOptimize(r);
-  }
+  for (auto _ : state) pugixmlParse(f.text);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_Reference_PugixmlParse_Configuration1MB)->Unit(benchmark::kMillisecond);
+
+// The goal's measure: XMLToObject (parse included, result released) over the bare parse,
+// both timed in every iteration, in turns, so that they meet the same machine load.
+void BM_XMLToObject_OverPugixmlParse(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto& f = fixture();
+  const Value text(f.text);
+  Clock::duration ours{}, reference{};
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const auto t0 = Clock::now();
+      if ((turn == 0) == oursFirst) {
+        benchmark::DoNotOptimize(f.misc->XMLToObject(text));
+        ours += Clock::now() - t0;
+      } else {
+        pugixmlParse(f.text);
+        reference += Clock::now() - t0;
+      }
+    }
+    oursFirst = !oursFirst;
+  }
+  using Ms = std::chrono::duration<double, std::milli>;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = Ms(ours).count() / n;
+  state.counters["pugixml_ms"] = Ms(reference).count() / n;
+  state.counters["ratio"] = Ms(ours).count() / Ms(reference).count();
+}
+BENCHMARK(BM_XMLToObject_OverPugixmlParse)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -115,6 +115,19 @@ TEST(JsonStored, MalformedStoredTextIsAnError) {
   }
 }
 
+// Where the reading stopped lies inside the text, also when the text ends too soon.
+TEST(JsonStored, CutTextReportsAPlaceInsideIt) {
+  const std::vector<std::pair<std::string, std::size_t>> cases = {
+      {"", 0}, {"[1,", 3}, {R"({"a":)", 5}, {R"("abc)", 4}, {"[1, x]", 5},
+  };
+  for (const auto& [text, offset] : cases) {
+    SCOPED_TRACE(text);
+    const Json::Parsed p = Json::fromStored(text);
+    EXPECT_FALSE(p.ok());
+    EXPECT_EQ(p.offset, offset);
+  }
+}
+
 TEST(JsonPlain, ParsesObjectsAsRecordsAndArraysAsLists) {
   const Json::Parsed p =
       Json::parse(R"( {"z": 1, "a": [true, null, "x", 2.5e3, -0], "0": {"$t": "u"}, "z": 3} )");

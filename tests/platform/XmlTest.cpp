@@ -118,6 +118,20 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
       {manyTwice, "Duplicate attribute at line 1, column 1", 0},
       {"<a x=1/>", "Error parsing element attribute at line 1, column 6", 5},
       {deep, "Elements nested deeper than 1000 at line 1, column 3001", 3000},
+      // U+0000 cannot be in a document, written or referred to (the text after it was
+      // lost once), nor a number past Unicode.
+      {"<a>x&#0;y</a>", "Invalid character reference at line 1, column 5", 4},
+      {"<a v='x&#x00;'/>", "Invalid character reference at line 1, column 8", 7},
+      {"<a>&#1114112;</a>", "Invalid character reference at line 1, column 4", 3},
+      {std::string("<a>x\0y</a>", 9), "Invalid character at line 1, column 5", 4},
+      {"<? no target?><a/>",
+       "Error parsing document declaration/processing instruction at "
+       "line 1, column 3",
+       2},
+      {"<a><!DOCTYPE b></a>", "Error parsing document type declaration at line 1, column 4", 3},
+      {"<a>x < y</a>", "Could not determine tag type at line 1, column 7", 6},
+      {"<a x='1'y='2'/>", "Error parsing element attribute at line 1, column 9", 8},
+      {"<a><!-- open", "Error parsing comment at line 1, column 12", 11},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 30));
@@ -127,6 +141,37 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
     EXPECT_EQ(r.error.offset, c.offset);
   }
   EXPECT_TRUE(XmlParser::parse(many + "/>").ok());
+}
+
+// References, ends of lines and blanks in attribute values as the standard reads them;
+// the document type, CDATA and byte-order marks.
+TEST(XmlParse, TextsAndValuesAsTheStandardReadsThem) {
+  struct Case {
+    std::string xml;
+    std::string text;   // the root's text
+    std::string value;  // its attribute v
+  };
+  const std::string utf16 =
+      std::string("\xFF\xFE<\0a\0 \0v\0=\0'\0\xE9\0'\0>\0t\0<\0/\0a\0>\0", 30);
+  const std::vector<Case> cases = {
+      {"<a v='&lt;&amp;&quot;'>x&lt;&gt;&amp;&apos;&quot;y</a>", "x<>&'\"y", "<&\""},
+      {"<a>&#65;&#x42;&#233;&#x1F600;</a>", "AB\u00E9\U0001F600", ""},
+      // Anything else after "&" stays as written.
+      {"<a>&foo; &amp &#; &#xZZ; &</a>", "&foo; &amp &#; &#xZZ; &", ""},
+      {"<a v='1\t2\n3\r\n4&#10;'>l1\r\nl2\rl3</a>", "l1\nl2\nl3", "1 2 3 4\n"},
+      {"<a>  &#32;x&#32;  </a>", " x", ""},
+      {"<a><![CDATA[ <x> &amp; ]]></a>", "<x> &amp;", ""},
+      {"<!DOCTYPE a [<!ENTITY e 'v>'> <!-- ] > -->]><a v=\"]]>\">t</a>", "t", "]]>"},
+      {"\xEF\xBB\xBF<a v='\xC3\xA9'/>", "", "\u00E9"},
+      {utf16, "t", "\u00E9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.xml);
+    const XmlParseResult r = XmlParser::parse(c.xml);
+    ASSERT_TRUE(r.ok()) << r.error.describe();
+    EXPECT_EQ(r.root->text(), c.text);
+    EXPECT_EQ(r.root->attributeValue("v").value_or(""), c.value);
+  }
 }
 
 TEST(XmlNodes, AttributeNodesKeepIdentityWhileHeld) {
@@ -181,4 +226,11 @@ TEST(XmlNodes, ReachableByNameThroughTheClassTable) {
   EXPECT_EQ(a.callMethod("elements").ptr<List>()->size(), 1u);
   EXPECT_FALSE(a.callMethod("hasSimpleContent").toBool());
   EXPECT_FALSE(a.asObject()->canCarryMembers());
+  // A method taken as a function holds its node, and so the document.
+  Value text;
+  {
+    const XmlParseResult alone = XmlParser::parse(R"(<a k="v"/>)");
+    text = Value(alone.root).callMethod("attribute", {"k"}).get("toString");
+  }
+  EXPECT_EQ(text.call().toText(), "v");
 }

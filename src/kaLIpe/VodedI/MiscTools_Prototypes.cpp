@@ -225,7 +225,7 @@ void extendClass(const platform::ClassInfo& info, const std::vector<Forward>& ta
                  const std::weak_ptr<platform::Object>& owner) {
   for (const Forward& f : table)
     info.extend({f.method}, [owner, &f](platform::Object& o, const Args& a) {
-      return forward(owner, f, Value(o.shared_from_this()), a);
+      return forward(owner, f, Value(o.sharedSelf()), a);
     });
 }
 

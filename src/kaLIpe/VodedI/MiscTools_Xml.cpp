@@ -7,6 +7,7 @@
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/value/ScriptError.h"
+#include "platform/value/SmallVector.h"
 #include "platform/xml/XmlParser.h"
 
 namespace kaLIpe {
@@ -24,7 +25,9 @@ namespace {
 // reported into `error` when given, else raised.
 XmlNode::Ptr elementOf(const Value& source, std::string* error) {
   if (auto node = source.as<XmlNode>()) return node;
-  auto parsed = platform::XmlParser::parse(textOf(source));
+  // A text is read where it stands (a configuration is a megabyte).
+  auto parsed = source.isText() ? platform::XmlParser::parse(source.asText())
+                                : platform::XmlParser::parse(textOf(source));
   if (parsed.ok()) return parsed.root;
   const std::string message = "XML parser failure: " + parsed.error.describe();
   if (!error) throw platform::ScriptError(message, platform::ScriptError::Type::TypeError);
@@ -38,69 +41,82 @@ std::string_view keyOf(const XmlNode& child) {
   return child.name();
 }
 
-void putParameters(Record& out, const XmlNode& element) {
-  auto attributes = element.attributeNodes();
-  if (attributes.empty()) return;
+// Walks one document: handles are made beside the one the walk started from.
+struct Walk {
+  XmlNode::Ptr anchor;
+  bool numbered;
+};
+
+void putParameters(Record& out, const XmlNode& element, const Walk& walk) {
+  const std::size_t count = element.attributeCount();
+  if (count == 0) return;
   auto parameters = std::make_shared<Record>();
-  parameters->map().reserve(attributes.size());
-  for (auto& a : attributes) {
-    const std::string_view name = a->name();
-    parameters->put(name, Value(std::move(a)));
+  platform::OrderedMap& map = parameters->map();
+  map.reserve(count);
+  // A parsed element has no attribute twice.
+  for (std::size_t i = 0; i < count; ++i) {
+    XmlNode* a = element.attributeNodeAt(i);
+    map.append(a->name(), Value(XmlNode::handleBeside(walk.anchor, a)));
   }
   out.put("Parametres", Value(std::move(parameters)));
 }
 
-// The key of each child: repeated keys numbered from 1 in document order, or (`numbered`
-// false) left as they are, the later child taking the key.
-std::vector<std::string> childKeys(const std::vector<XmlNode::Ptr>& children, bool numbered) {
-  std::vector<std::string_view> names;
-  names.reserve(children.size());
-  for (const auto& child : children) names.push_back(keyOf(*child));
-  std::vector<std::string> keys;
-  keys.reserve(children.size());
-  if (!numbered) {
-    for (const auto& n : names) keys.emplace_back(n);
-    return keys;
-  }
+// The number each child's key takes: repeated keys numbered from 1 in document order, 0
+// for a key met once (or when keys are not numbered: the later child takes the key).
+using Names = platform::SmallVector<std::string_view, 16>;
+
+void childNumbers(const Names& names, platform::SmallVector<int, 16>& numbers, bool numbered) {
+  for (std::size_t i = 0; i < names.size(); ++i) numbers.emplace_back(0);
+  if (!numbered) return;
   constexpr std::size_t kFew = 16;
-  if (children.size() <= kFew) {
+  if (names.size() <= kFew) {
+    // Each child joins the first earlier one with its key.
+    int group[kFew], counts[kFew] = {};
     for (std::size_t i = 0; i < names.size(); ++i) {
-      int before = 0, count = 0;
-      for (std::size_t j = 0; j < names.size(); ++j)
+      group[i] = static_cast<int>(i);
+      for (std::size_t j = 0; j < i; ++j)
         if (names[j] == names[i]) {
-          ++count;
-          if (j < i) ++before;
+          group[i] = group[j];
+          break;
         }
-      keys.emplace_back(names[i]);
-      if (count > 1) keys.back() += std::to_string(before + 1);
+      numbers[i] = ++counts[group[i]];
     }
-    return keys;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (counts[group[i]] == 1) numbers[i] = 0;
+    return;
   }
-  std::unordered_map<std::string_view, int> counts, numbers;
+  std::unordered_map<std::string_view, int> counts, seen;
   for (const auto& n : names) ++counts[n];
-  for (const auto& n : names) {
-    keys.emplace_back(n);
-    if (counts[n] > 1) keys.back() += std::to_string(++numbers[n]);
-  }
-  return keys;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (counts[names[i]] > 1) numbers[i] = ++seen[names[i]];
 }
 
-void fill(Record& out, const XmlNode& element, bool numbered) {
-  putParameters(out, element);
-  const auto children = element.children();
+void fill(Record& out, const XmlNode& element, const Walk& walk) {
+  putParameters(out, element, walk);
+  platform::SmallVector<XmlNode*, 16> children;
+  Names names;
+  for (XmlNode* c = element.firstChildNode(); c; c = c->nextSiblingNode()) {
+    children.emplace_back(c);
+    names.emplace_back(keyOf(*c));
+  }
   if (children.empty()) return;
-  const std::vector<std::string> keys = childKeys(children, numbered);
+  platform::SmallVector<int, 16> numbers;
+  childNumbers(names, numbers, walk.numbered);
   out.map().reserve(out.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
     auto value = std::make_shared<Record>();
-    const XmlNode& child = *children[i];
-    if (child.hasSimpleContent()) {
-      value->put("Contenu", Value(children[i]));
-      putParameters(*value, child);
+    XmlNode* child = children[i];
+    if (child->hasSimpleContent()) {
+      value->map().reserve(child->attributeCount() ? 2 : 1);
+      value->map().append("Contenu", Value(XmlNode::handleBeside(walk.anchor, child)));
+      putParameters(*value, *child, walk);
     } else {
-      fill(*value, child, numbered);
+      fill(*value, *child, walk);
     }
-    out.put(keys[i], Value(std::move(value)));
+    if (numbers[i] == 0)
+      out.put(names[i], Value(std::move(value)));
+    else
+      out.put(std::string(names[i]) + std::to_string(numbers[i]), Value(std::move(value)));
   }
 }
 
@@ -172,7 +188,7 @@ Value MiscTools::XMLToObject(const Value& source, const Value& target, std::stri
   if (!element) return Value::null();
   auto out = target.as<Record>();
   if (!out) out = std::make_shared<Record>();
-  fill(*out, *element, edition_.numberedXmlKeys);
+  fill(*out, *element, Walk{element, edition_.numberedXmlKeys});
   return Value(out);
 }
 

@@ -1,5 +1,6 @@
 // Reading JSON text into values, stored and plain forms. The library's event parser
 // builds the values directly, without a document tree in between.
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -155,7 +156,10 @@ Json::Parsed read(std::string_view text, bool stored) {
     p.error = e.what();
     return p;
   }
-  return builder.result(completed);
+  Json::Parsed p = builder.result(completed);
+  // The library counts the end of the text as one more character read.
+  p.offset = std::min(p.offset, text.size());
+  return p;
 }
 
 }  // namespace

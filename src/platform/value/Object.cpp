@@ -207,7 +207,7 @@ Value Object::boundMethod(const ClassInfo::Method& m) {
   }
   // The closure holds the object; the object keeps only a weak link back, so the pair
   // is no cycle and the same function is answered while anyone holds it.
-  std::shared_ptr<Object> self = shared_from_this();
+  std::shared_ptr<Object> self = sharedSelf();
   const ClassInfo::MethodFn* fn = &m.fn;
   auto f = std::make_shared<Function>([self, fn](const Args& a) { return (*fn)(*self, a); },
                                       m.minArgs, m.maxArgs, m.name);

@@ -68,8 +68,8 @@ class ClassInfo {
   ClassInfo& def(std::initializer_list<std::string_view> names, F fn, int minArgs = 0,
                  int maxArgs = -1) {
     return method(
-        names, [fn](Object& o, const Args& a) { return Value(fn(static_cast<T&>(o), a)); },
-        minArgs, maxArgs);
+        names, [fn](Object& o, const Args& a) { return Value(fn(static_cast<T&>(o), a)); }, minArgs,
+        maxArgs);
   }
 
   // Run-time extension of an existing class, as the prototype extensions of the runtime's
@@ -137,11 +137,13 @@ class PrimitiveMembers {
 };
 
 // Declares the class table of an object class. Define `buildClassInfo` in the .cpp.
-#define PLATFORM_OBJECT(Name)                                                        \
- public:                                                                             \
-  static const ::platform::ClassInfo& staticClassInfo();                             \
-  const ::platform::ClassInfo& classInfo() const override { return staticClassInfo(); } \
-                                                                                     \
+#define PLATFORM_OBJECT(Name)                               \
+ public:                                                    \
+  static const ::platform::ClassInfo& staticClassInfo();    \
+  const ::platform::ClassInfo& classInfo() const override { \
+    return staticClassInfo();                               \
+  }                                                         \
+                                                            \
  private:
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -157,6 +159,10 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // Whether members can be set at run time on this object.
   virtual bool canCarryMembers() const { return classInfo().isDynamic(); }
+
+  // A pointer that owns this object: shared_from_this(), or for an object kept in the
+  // storage of another (a node of a parsed XML document), one sharing that owner's count.
+  virtual ObjectPtr sharedSelf() { return shared_from_this(); }
 
   // Reads a member: property, own member, method. An unknown name reads as undefined
   // on an object that carries members and raises a script error on one that does not.
@@ -193,6 +199,11 @@ class Object : public std::enable_shared_from_this<Object> {
   virtual bool setOwn(std::string_view name, Value& v);
   virtual bool removeOwn(std::string_view name);
   OrderedMap& ensureMembers();
+  // For a class whose objects always carry members (records): their map kept inside the
+  // object, which saves one allocation per object. The class's destructor must call
+  // forgetKeptMembers().
+  void keepMembersIn(OrderedMap& inside) noexcept { members_.reset(&inside); }
+  void forgetKeptMembers() noexcept { (void)members_.release(); }
 
  private:
   Value boundMethod(const ClassInfo::Method& m);

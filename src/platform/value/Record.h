@@ -10,7 +10,8 @@ namespace platform {
 class Record : public Object {
   PLATFORM_OBJECT(Record)
  public:
-  Record() { ensureMembers(); }
+  Record() { keepMembersIn(own_); }
+  ~Record() override { forgetKeptMembers(); }
 
   // Direct access to the keys, without the class tables.
   OrderedMap& map() noexcept { return *members(); }
@@ -30,6 +31,9 @@ class Record : public Object {
   std::shared_ptr<Record> shallowCopy() const;
 
   bool canCarryMembers() const override { return true; }
+
+ private:
+  OrderedMap own_;
 };
 
 }  // namespace platform

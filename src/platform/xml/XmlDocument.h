@@ -1,6 +1,9 @@
 #pragma once
 // Inside the XML model only: a parsed document, kept flat (nodes and attributes in
-// document order, their names and texts in one pool), and the node handles made on it.
+// document order, their names and texts as spans of one pool), and the node objects
+// handed out on it. Node objects live in the document's own storage, made on first use;
+// a handle shares the document's count, so it keeps the whole document alive and the
+// same node is always the same object.
 
 #include <cstdint>
 #include <memory>
@@ -36,25 +39,39 @@ class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
     std::uint32_t element = kNone;
   };
 
+  XmlDocument() = default;
+  ~XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
   std::string_view view(Span s) const { return {pool.data() + s.offset, s.size}; }
-  Span add(std::string_view s) {
-    const Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(s.size())};
-    pool.append(s);
-    return span;
+
+  // The object of a node or attribute, made on first use; valid while the document lives.
+  XmlNode* nodeObject(std::uint32_t index) { return object(index, false); }
+  XmlNode* attributeObject(std::uint32_t index) {
+    return object(static_cast<std::uint32_t>(nodes.size()) + index, true);
   }
+  // A handle on it, which keeps the document alive.
+  XmlNode::Ptr node(std::uint32_t index) { return handle(nodeObject(index)); }
+  XmlNode::Ptr attribute(std::uint32_t index) { return handle(attributeObject(index)); }
+  XmlNode::Ptr handle(XmlNode* object) { return XmlNode::Ptr(shared_from_this(), object); }
 
-  // The handle of a node or attribute: the one already given out while it is held.
-  XmlNode::Ptr node(std::uint32_t index);
-  XmlNode::Ptr attribute(std::uint32_t index);
-
+  // The text the names and values point into (written in place by the parser).
   std::string pool;
   std::vector<Node> nodes;
   std::vector<Attribute> attributes;
 
  private:
-  XmlNode::Ptr handle(std::uint32_t slot, std::uint32_t index, bool attribute);
-  // Nodes first, then attributes; made on the first handle.
-  std::vector<std::weak_ptr<XmlNode>> handles_;
+  struct alignas(XmlNode) Slot {
+    unsigned char bytes[sizeof(XmlNode)];
+  };
+  XmlNode* object(std::uint32_t slot, bool attribute);
+
+  // Room for every object, nodes first, then attributes: taken once, written only where
+  // an object is made (untouched room costs no memory).
+  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<bool[]> made_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace platform

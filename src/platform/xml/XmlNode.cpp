@@ -148,25 +148,28 @@ const ClassInfo& XmlNode::staticClassInfo() {
   return info;
 }
 
-// ---- the document's handles ----
+// ---- the document's node objects ----
 
-XmlNode::Ptr XmlDocument::node(std::uint32_t index) {
-  return handle(index, index, false);
+XmlDocument::~XmlDocument() {
+  for (std::size_t i = 0; i < count_; ++i)
+    if (made_[i]) reinterpret_cast<XmlNode*>(&slots_[i])->~XmlNode();
 }
 
-XmlNode::Ptr XmlDocument::attribute(std::uint32_t index) {
-  return handle(static_cast<std::uint32_t>(nodes.size()) + index, index, true);
-}
-
-XmlNode::Ptr XmlDocument::handle(std::uint32_t slot, std::uint32_t index, bool attribute) {
-  if (handles_.empty()) handles_.resize(nodes.size() + attributes.size());
-  if (auto held = handles_[slot].lock()) return held;
+XmlNode* XmlDocument::object(std::uint32_t slot, bool attribute) {
+  if (!slots_) {
+    count_ = nodes.size() + attributes.size();
+    slots_ = std::make_unique_for_overwrite<Slot[]>(count_);
+    made_ = std::make_unique<bool[]>(count_);
+  }
+  auto* place = reinterpret_cast<XmlNode*>(&slots_[slot]);
+  if (made_[slot]) return place;
+  const std::uint32_t index = attribute ? slot - static_cast<std::uint32_t>(nodes.size()) : slot;
   const auto kind = attribute              ? XmlNode::NodeKind::Attribute
                     : nodes[index].element ? XmlNode::NodeKind::Element
                                            : XmlNode::NodeKind::Text;
-  auto made = std::make_shared<XmlNode>(shared_from_this(), index, kind);
-  handles_[slot] = made;
-  return made;
+  new (place) XmlNode(this, index, kind);
+  made_[slot] = true;
+  return place;
 }
 
 // ---- XmlNode ----
@@ -252,6 +255,35 @@ std::size_t XmlNode::childCount() const noexcept {
   for (std::uint32_t c = doc_->nodes[index_].firstChild; c != kNone; c = doc_->nodes[c].nextSibling)
     ++count;
   return count;
+}
+
+XmlNode* XmlNode::firstChildNode() const noexcept {
+  if (!isElement()) return nullptr;
+  const std::uint32_t c = doc_->nodes[index_].firstChild;
+  return c == kNone ? nullptr : doc_->nodeObject(c);
+}
+
+XmlNode* XmlNode::nextSiblingNode() const noexcept {
+  if (isAttribute()) return nullptr;
+  const std::uint32_t c = doc_->nodes[index_].nextSibling;
+  return c == kNone ? nullptr : doc_->nodeObject(c);
+}
+
+std::size_t XmlNode::attributeCount() const noexcept {
+  return isElement() ? doc_->nodes[index_].attributeCount : 0;
+}
+
+XmlNode* XmlNode::attributeNodeAt(std::size_t i) const noexcept {
+  if (i >= attributeCount()) return nullptr;
+  return doc_->attributeObject(doc_->nodes[index_].firstAttribute + static_cast<std::uint32_t>(i));
+}
+
+XmlNode::Ptr XmlNode::handle() const {
+  return doc_->handle(const_cast<XmlNode*>(this));
+}
+
+ObjectPtr XmlNode::sharedSelf() {
+  return handle();
 }
 
 XmlNode::Ptr XmlNode::parent() const {

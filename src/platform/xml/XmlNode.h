@@ -4,8 +4,8 @@
 // objects, so they travel in values; their text form is their text when their content
 // is simple and their markup otherwise, and loose equality compares that text.
 //
-// Nodes are light handles on their document, made when first asked for: the same node
-// is answered while someone holds it, and a node keeps its whole document alive.
+// Nodes live in their document, made when first asked for: a node is always the same
+// object, and a handle on a node keeps its whole document alive.
 
 #include <cstdint>
 #include <memory>
@@ -27,9 +27,9 @@ class XmlNode : public Object {
   enum class NodeKind : std::uint8_t { Element, Text, Attribute };
   using Ptr = std::shared_ptr<XmlNode>;
 
-  // Made by the document only.
-  XmlNode(std::shared_ptr<XmlDocument> doc, std::uint32_t index, NodeKind kind)
-      : doc_(std::move(doc)), index_(index), kind_(kind) {}
+  // Made by the document only, in its own storage.
+  XmlNode(XmlDocument* doc, std::uint32_t index, NodeKind kind)
+      : doc_(doc), index_(index), kind_(kind) {}
 
   NodeKind nodeKind() const noexcept { return kind_; }
   // "element", "text" or "attribute".
@@ -56,6 +56,21 @@ class XmlNode : public Object {
   // An element's parent element, an attribute's element; null for the root.
   Ptr parent() const;
 
+  // Walks without lists: the nodes stay valid while the document lives (while a handle
+  // on any of its nodes is held). Null past the last.
+  XmlNode* firstChildNode() const noexcept;
+  XmlNode* nextSiblingNode() const noexcept;
+  std::size_t attributeCount() const noexcept;
+  XmlNode* attributeNodeAt(std::size_t i) const noexcept;
+  // A handle on this node.
+  Ptr handle() const;
+  // A handle on `node`, made from a handle on any node of the same document (every
+  // handle shares the document's count; this saves looking it up).
+  static Ptr handleBeside(const Ptr& sameDocument, XmlNode* node) {
+    return Ptr(sameDocument, node);
+  }
+  ObjectPtr sharedSelf() override;
+
   // An element without element children, a text or an attribute.
   bool hasSimpleContent() const noexcept;
   // An element: its text children joined; a text or attribute: its value.
@@ -68,7 +83,7 @@ class XmlNode : public Object {
   Value toPrimitive() const override { return Value(toText()); }
 
  private:
-  std::shared_ptr<XmlDocument> doc_;
+  XmlDocument* doc_;
   std::uint32_t index_;  // in the document's nodes, or its attributes
   NodeKind kind_;
 };

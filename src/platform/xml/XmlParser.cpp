@@ -1,38 +1,117 @@
 #include "platform/xml/XmlParser.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string_view>
-#include <vector>
-
-#include <pugixml.hpp>
+#include <cctype>
 
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlScanner.h"
 
 namespace platform {
 
 namespace {
 
-constexpr unsigned kOptions = pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment;
+enum class Encoding { Utf8, Latin1, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
 
-// Where an element starts (the library answers where its name does).
-std::ptrdiff_t elementStart(const pugi::xml_node& n) {
-  return n.offset_debug() - 1;
+unsigned byteAt(std::string_view t, std::size_t i) {
+  return static_cast<unsigned char>(t[i]);
 }
 
-bool isXmlBlank(char c) {
+bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isXmlBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isXmlBlank(s.back())) s.remove_suffix(1);
-  return s;
+// The encoding named in an XML declaration at the very start is Latin-1.
+bool declaresLatin1(std::string_view t) {
+  if (t.size() < 6 || t.substr(0, 5) != "<?xml" || !isBlank(t[5])) return false;
+  const std::size_t close = t.find("?>");
+  const std::string_view decl = t.substr(0, close);
+  const std::size_t at = decl.find("encoding");
+  if (at == std::string_view::npos) return false;
+  std::size_t i = at + 8;
+  while (i < decl.size() && isBlank(decl[i])) ++i;
+  if (i >= decl.size() || decl[i] != '=') return false;
+  ++i;
+  while (i < decl.size() && isBlank(decl[i])) ++i;
+  if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return false;
+  const std::size_t end = decl.find(decl[i], i + 1);
+  if (end == std::string_view::npos) return false;
+  std::string name(decl.substr(i + 1, end - i - 1));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "iso-8859-1" || name == "latin1";
 }
 
-XmlParseResult failure(std::string_view text, std::string message, std::ptrdiff_t at) {
+// The encoding, by byte-order mark, by the way "<" is written, or by the declaration;
+// `bom` is the length of the mark.
+Encoding detect(std::string_view t, std::size_t& bom) {
+  bom = 0;
+  const std::size_t n = t.size();
+  auto starts = [&](std::initializer_list<unsigned> bytes) {
+    if (n < bytes.size()) return false;
+    std::size_t i = 0;
+    for (unsigned b : bytes)
+      if (byteAt(t, i++) != b) return false;
+    return true;
+  };
+  if (starts({0x00, 0x00, 0xFE, 0xFF})) return bom = 4, Encoding::Utf32Be;
+  if (starts({0xFF, 0xFE, 0x00, 0x00})) return bom = 4, Encoding::Utf32Le;
+  if (starts({0x00, 0x00, 0x00, 0x3C})) return Encoding::Utf32Be;
+  if (starts({0x3C, 0x00, 0x00, 0x00})) return Encoding::Utf32Le;
+  if (starts({0xFE, 0xFF})) return bom = 2, Encoding::Utf16Be;
+  if (starts({0xFF, 0xFE})) return bom = 2, Encoding::Utf16Le;
+  if (starts({0xEF, 0xBB, 0xBF})) return bom = 3, Encoding::Utf8;
+  if (starts({0x00, 0x3C})) return Encoding::Utf16Be;
+  if (starts({0x3C, 0x00})) return Encoding::Utf16Le;
+  return declaresLatin1(t) ? Encoding::Latin1 : Encoding::Utf8;
+}
+
+void appendUtf8(std::string& out, std::uint32_t code) {
+  char bytes[4];
+  out.append(bytes, XmlScanner::writeUtf8(code, bytes));
+}
+
+// The text as UTF-8 into `out`; answers where reading starts (past a UTF-8 mark, which
+// is kept so that places in the text stay the same) and whether the text was converted.
+std::size_t toUtf8(std::string_view t, std::string& out, bool& converted) {
+  std::size_t bom = 0;
+  const Encoding e = detect(t, bom);
+  converted = e != Encoding::Utf8;
+  if (e == Encoding::Utf8) {
+    out.reserve(t.size() + XmlScanner::kPadding);
+    out.assign(t);
+    return bom;
+  }
+  if (e == Encoding::Latin1) {
+    out.reserve(t.size() + t.size() / 8 + XmlScanner::kPadding);
+    for (char c : t) appendUtf8(out, static_cast<unsigned char>(c));
+    return 0;
+  }
+  const bool wide = e == Encoding::Utf32Le || e == Encoding::Utf32Be;
+  const bool little = e == Encoding::Utf16Le || e == Encoding::Utf32Le;
+  const std::size_t unit = wide ? 4 : 2;
+  auto read = [&](std::size_t i) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < unit; ++k)
+      v |= static_cast<std::uint32_t>(byteAt(t, i + k)) << (8 * (little ? k : unit - 1 - k));
+    return v;
+  };
+  out.reserve(t.size() + XmlScanner::kPadding);
+  for (std::size_t i = bom; i + unit <= t.size(); i += unit) {
+    std::uint32_t code = read(i);
+    if (!wide && code >= 0xD800 && code < 0xDC00 && i + 2 * unit <= t.size()) {
+      const std::uint32_t low = read(i + unit);
+      if (low >= 0xDC00 && low < 0xE000) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        i += unit;
+      }
+    }
+    appendUtf8(out, code > 0x10FFFF ? 0xFFFD : code);
+  }
+  return 0;
+}
+
+XmlParseResult failure(std::string_view text, std::string message, std::size_t at) {
   XmlParseResult r;
-  const std::size_t offset = at < 0 ? 0 : std::min(static_cast<std::size_t>(at), text.size());
+  const std::size_t offset = std::min(at, text.size());
   int line = 1;
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < offset; ++i)
@@ -44,22 +123,6 @@ XmlParseResult failure(std::string_view text, std::string message, std::ptrdiff_
   return r;
 }
 
-bool hasDuplicateAttribute(const pugi::xml_node& e, std::vector<std::string_view>& names) {
-  // A few attributes are compared pairwise; many sorted (configuration entries carry
-  // hundreds).
-  names.clear();
-  for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-    names.emplace_back(a.name());
-  if (names.size() <= 16) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      for (std::size_t j = i + 1; j < names.size(); ++j)
-        if (names[i] == names[j]) return true;
-    return false;
-  }
-  std::sort(names.begin(), names.end());
-  return std::adjacent_find(names.begin(), names.end()) != names.end();
-}
-
 }  // namespace
 
 std::string XmlParseError::describe() const {
@@ -67,85 +130,24 @@ std::string XmlParseError::describe() const {
 }
 
 XmlParseResult XmlParser::parse(std::string_view text) {
-  if (text.size() >= XmlDocument::kNone) return failure(text, "Document too large", 0);
-  pugi::xml_document source;
-  const pugi::xml_parse_result parsed =
-      source.load_buffer(text.data(), text.size(), kOptions, pugi::encoding_auto);
-  if (!parsed) return failure(text, parsed.description(), parsed.offset);
-
-  pugi::xml_node top;
-  for (pugi::xml_node n = source.first_child(); n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_element) {
-      if (top) return failure(text, "Multiple root elements", elementStart(n));
-      top = n;
-    } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) &&
-               !trimmed(n.value()).empty()) {
-      return failure(text, "Text outside the root element", n.offset_debug());
-    }
-  }
-  if (!top)
-    return failure(text, "No document element found", static_cast<std::ptrdiff_t>(text.size()));
-
-  // One walk in document order copies every element and text into the flat document;
-  // CDATA is trimmed like any text.
   auto doc = std::make_shared<XmlDocument>();
-  doc->pool.reserve(text.size());
-  using Node = XmlDocument::Node;
-  constexpr std::uint32_t kNone = XmlDocument::kNone;
-  std::vector<std::uint32_t> ancestors;  // the open elements, outermost first
-  std::vector<std::uint32_t> lastChild;  // the last child added to each of them
-  std::vector<std::string_view> names;   // an element's attribute names
-  pugi::xml_node n = top;
-  for (;;) {
-    const pugi::xml_node_type type = n.type();
-    const bool element = type == pugi::node_element;
-    std::string_view value;
-    if (type == pugi::node_pcdata) value = n.value();
-    if (type == pugi::node_cdata) value = trimmed(n.value());
-    const bool kept = element || !value.empty();
-    std::uint32_t index = kNone;
-    if (kept) {
-      if (element && ancestors.size() >= kMaxDepth)
-        return failure(text, "Elements nested deeper than " + std::to_string(kMaxDepth),
-                       elementStart(n));
-      if (element && hasDuplicateAttribute(n, names))
-        return failure(text, "Duplicate attribute", elementStart(n));
-      index = static_cast<std::uint32_t>(doc->nodes.size());
-      Node node;
-      node.element = element;
-      if (element) {
-        node.name = doc->add(n.name());
-        node.firstAttribute = static_cast<std::uint32_t>(doc->attributes.size());
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-          doc->attributes.push_back({doc->add(a.name()), doc->add(a.value()), index});
-          ++node.attributeCount;
-        }
-      } else {
-        node.value = doc->add(value);
-      }
-      if (!ancestors.empty()) {
-        node.parent = ancestors.back();
-        std::uint32_t& last = lastChild.back();
-        (last == kNone ? doc->nodes[node.parent].firstChild : doc->nodes[last].nextSibling) = index;
-        last = index;
-      }
-      doc->nodes.push_back(node);
-    }
-    if (element && n.first_child()) {
-      ancestors.push_back(index);
-      lastChild.push_back(kNone);
-      n = n.first_child();
-      continue;
-    }
-    while (n != top && !n.next_sibling()) {
-      n = n.parent();
-      ancestors.pop_back();
-      lastChild.pop_back();
-    }
-    if (n == top) break;
-    n = n.next_sibling();
+  bool converted = false;
+  const std::size_t start = toUtf8(text, doc->pool, converted);
+  if (doc->pool.size() >= XmlDocument::kNone) return failure(text, "Document too large", 0);
+  // One node per few dozen bytes is usual; the lists grow beyond that.
+  doc->nodes.reserve(doc->pool.size() / 64 + 4);
+  doc->attributes.reserve(doc->pool.size() / 48 + 4);
+  doc->pool.append(XmlScanner::kPadding, '\0');
+  XmlScanner scanner(*doc, start, kMaxDepth);
+  XmlScanFailure failed = scanner.scan();
+  if (!failed.message.empty()) {
+    // Places are counted in the text as given, unless it had to be converted (the pool
+    // holds unescaped texts).
+    const std::string_view read =
+        converted ? std::string_view(doc->pool.data(), doc->pool.size() - XmlScanner::kPadding)
+                  : text;
+    return failure(read, std::move(failed.message), failed.offset);
   }
-
   XmlParseResult r;
   r.root = doc->node(0);
   return r;
