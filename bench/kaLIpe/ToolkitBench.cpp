@@ -70,15 +70,25 @@ std::shared_ptr<Record> defaultConfiguration() {
   return cfg;
 }
 
+// A copy as deep as CloneObject's: records and lists are copied, other values shared.
+Value bareCopy(const Value& v);
+
 std::shared_ptr<Record> bareCopy(const Record& r) {
   auto out = std::make_shared<Record>();
-  r.map().forEach([&](const std::string& k, const Value& v) {
-    if (auto* sub = v.ptr<Record>())
-      out->put(k, Value(bareCopy(*sub)));
-    else
-      out->put(k, v);
-  });
+  out->map().reserve(r.size());
+  r.map().forEach([&](const std::string& k, const Value& v) { out->put(k, bareCopy(v)); });
   return out;
+}
+
+Value bareCopy(const Value& v) {
+  if (auto* sub = v.ptr<Record>()) return Value(bareCopy(*sub));
+  if (auto* list = v.ptr<List>()) {
+    auto out = std::make_shared<List>();
+    out->items().reserve(list->size());
+    for (const Value& item : list->items()) out->push(bareCopy(item));
+    return Value(out);
+  }
+  return v;
 }
 
 struct Fixture {

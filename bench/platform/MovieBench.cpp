@@ -122,12 +122,15 @@ void BM_MovieLoaderAndCreateAll(benchmark::State& state) {
 }
 BENCHMARK(BM_MovieLoaderAndCreateAll)->Unit(benchmark::kMillisecond);
 
-// Reference: the XML library's parse of the same text.
+// Reference: the XML library's parse of the same text, with the options of the XML
+// benchmarks.
 void BM_MovieBarePugixmlParse(benchmark::State& state) {
   const std::string text = generatedMovie();
   for (auto _ : state) {
     pugi::xml_document doc;
-    benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+    benchmark::DoNotOptimize(
+        doc.load_buffer(text.data(), text.size(),
+                        pugi::parse_default | pugi::parse_trim_pcdata | pugi::parse_fragment));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

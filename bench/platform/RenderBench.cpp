@@ -8,6 +8,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/render/Renderer.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 
@@ -80,12 +81,16 @@ BENCHMARK(BM_RenderStage300)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Every frame drawn from scratch: no picture of the last frame is reused.
+// Every frame drawn from scratch, background fill included: no picture of the last frame
+// is reused.
 void BM_RenderStage300Uncached(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
   buildStage(host.stage());
   auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
-  for (auto _ : state) benchmark::DoNotOptimize(target->draw(host.stage(), Matrix{}));
+  for (auto _ : state) {
+    Renderer::renderStage(host.stage(), *target, false);
+    benchmark::DoNotOptimize(target->data());
+  }
 }
 BENCHMARK(BM_RenderStage300Uncached)
     ->Unit(benchmark::kMillisecond)

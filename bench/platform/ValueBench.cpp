@@ -8,7 +8,8 @@ namespace {
 
 std::shared_ptr<Record> thousandKeys() {
   auto r = makeRecord();
-  for (int i = 0; i < 1000; ++i) r->put("key" + std::to_string(i), i % 3 ? Value(i) : Value("text" + std::to_string(i)));
+  for (int i = 0; i < 1000; ++i)
+    r->put("key" + std::to_string(i), i % 3 ? Value(i) : Value("text" + std::to_string(i)));
   return r;
 }
 

@@ -16,6 +16,11 @@ void Painter::setMatrix(cairo_t* cr, const Matrix& m) {
   cairo_set_matrix(cr, &cm);
 }
 
+void Painter::prepare(cairo_t* cr) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+  cairo_set_tolerance(cr, 0.25);
+}
+
 cairo_surface_t* Painter::surfaceOf(const BitmapData& b) {
   return cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.data())), CAIRO_FORMAT_ARGB32,
@@ -114,6 +119,7 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
     surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
     cairo_t* inner = cairo_create(surface);
+    prepare(inner);
     Matrix m = at;
     m.tx -= x0;
     m.ty -= y0;

@@ -41,6 +41,11 @@ class Painter {
   void setCanvas(const Rect& r) { canvas_ = r; }
 
   static void setMatrix(cairo_t* cr, const Matrix& m);
+  // Settings of every context the walk draws into. Shapes are sampled on a 4 x 4 grid per
+  // pixel (sixteen shades of coverage, as display-list players draw at high quality) and
+  // curves followed to a quarter of a pixel: finer work costs a third of a frame and shows
+  // no difference at full size.
+  static void prepare(cairo_t* cr);
   static cairo_surface_t* surfaceOf(const BitmapData& b);
 
  private:

@@ -19,6 +19,7 @@ struct Canvas {
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(b.data()),
                                             CAIRO_FORMAT_ARGB32, b.width(), b.height(), b.stride());
     cr = cairo_create(surface);
+    Painter::prepare(cr);
   }
   ~Canvas() {
     cairo_destroy(cr);
@@ -49,7 +50,7 @@ bool usable(const BitmapData& b) {
 
 }  // namespace
 
-void Renderer::renderStage(const Stage& stage, BitmapData& target) {
+void Renderer::renderStage(const Stage& stage, BitmapData& target, bool reusePictures) {
   if (!usable(target)) return;
   Canvas canvas(target);
   const std::uint32_t c = stage.color();
@@ -60,7 +61,7 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target) {
   cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
   // Stage frames reuse the pictures of leaves that did not change.
   RenderCache* cache = nullptr;
-  if (Runtime* rt = Runtime::currentOrNull()) cache = &rt->get<RenderCache>();
+  if (Runtime* rt = Runtime::currentOrNull(); rt && reusePictures) cache = &rt->get<RenderCache>();
   Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
   painter.setCanvas(canvas.rect());
   painter.paintChildren(stage, Matrix{}, 1);
