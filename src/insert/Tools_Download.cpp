@@ -116,10 +116,21 @@ bool Tools::fileZipExtract(const std::string& pathZip, const std::string& pathTa
                                         nullptr};
   files.setExcludedFromBackup("");
 
-  auto x = platform::ZipExtraction::start(*archive, *target);
+  // A circuit's folder is replaced as a whole, only once every entry of the package is in:
+  // a failed update leaves the installed circuit as it was. The former folder goes to the
+  // trash. (The storage folder itself is never swapped: entries go straight into it.)
+  const std::filesystem::path root = files.root();
+  platform::ZipExtraction::Options options;
+  options.wholeFolder = *target != root;
+  options.retire = [root, pathTarget](const std::filesystem::path& former) {
+    auto& files = storage();
+    files.backupExclusions().forget(*platform::FolderView::normalise(pathTarget));
+    const std::string relative = former.lexically_relative(root).generic_string();
+    if (!files.moveToTrash(relative)) files.remove(relative);
+  };
+  auto x = platform::ZipExtraction::start(*archive, *target, options);
   s.extraction.running = x;
   std::weak_ptr<platform::ZipExtraction> weak = x;
-  const std::filesystem::path root = files.root();
   x->setFileWrittenHook([root](const std::filesystem::path& file) {
     storage().setExcludedFromBackup(file.lexically_relative(root).generic_string());
   });

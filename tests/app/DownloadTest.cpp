@@ -144,6 +144,54 @@ TEST_F(PackageTest, PackageIsExtractedIntoItsFolderAndItsArchiveRemoved) {
   EXPECT_EQ(traces(), std::vector<std::string>{"Tools.fileRemove: ways/w1/zipFile.zip"});
 }
 
+// A circuit already installed and an update of it whose third entry fails its check: the
+// installed circuit stays whole and as it was; a good update then replaces it whole.
+TEST_F(PackageTest, AnUpdateReplacesTheCircuitOnlyWhenEveryEntryIsIn) {
+  package("v1.zip", {{"build/way.xml", "<way version=\"1\"/>"},
+                     {"image/old.jpg", std::string(3000, 'o')},
+                     {"audio/step1.mp3", "version 1 sound"}});
+  ASSERT_EQ(install("v1.zip").lines, std::vector<std::string>{"load w1"});
+  const std::vector<std::string> v1 = storedFiles();
+  auto update = [&](bool damaged) {
+    platform::ZipWriter w(boardDir() / "v2.zip");
+    w.add("build/way.xml", "<way version=\"2\"/>");
+    w.add("image/new.jpg", std::string(150000, 'n'), platform::ZipWriter::Method::Store);
+    w.add("audio/step1.mp3", std::string(150000, 's'), platform::ZipWriter::Method::Store);
+    EXPECT_TRUE(w.close());
+    if (!damaged) return;
+    std::string bytes = packageBytes("v2.zip");
+    bytes[bytes.find(std::string(1000, 's')) + 777] = 'x';
+    writeFile(boardDir() / "v2.zip", bytes);
+  };
+  update(true);
+  EXPECT_EQ(install("v2.zip").lines, std::vector<std::string>{"error w1"});
+  std::vector<std::string> withArchive = v1;
+  withArchive.push_back("ways/w1/zipFile.zip");  // kept after a failed extraction
+  std::sort(withArchive.begin(), withArchive.end());
+  EXPECT_EQ(storedFiles(), withArchive);
+  EXPECT_EQ(storedText("ways/w1/build/way.xml"), "<way version=\"1\"/>");
+  EXPECT_EQ(storedText("ways/w1/audio/step1.mp3"), "version 1 sound");
+  const std::vector<std::string> lines = traces();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("Tools.fileZipExtract: w1: damaged entry audio/step1.mp3", 0), 0u)
+      << lines.back();
+
+  update(false);
+  EXPECT_EQ(install("v2.zip").lines, std::vector<std::string>{"load w1"});
+  EXPECT_EQ(storedFiles(),
+            (std::vector<std::string>{"ways/w1/audio/step1.mp3", "ways/w1/build/way.xml",
+                                      "ways/w1/image/new.jpg"}));
+  EXPECT_EQ(storedText("ways/w1/build/way.xml"), "<way version=\"2\"/>");
+  EXPECT_TRUE(storage().isExcludedFromBackup("ways/w1/image/new.jpg"));
+  // The version it replaced is in the trash, and so are both archives once used.
+  std::vector<std::string> trashed;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(storage().trash()))
+    if (e.is_regular_file()) trashed.push_back(e.path().filename().string());
+  std::sort(trashed.begin(), trashed.end());
+  EXPECT_EQ(trashed, (std::vector<std::string>{"old.jpg", "step1.mp3", "way.xml", "zipFile.zip",
+                                               "zipFile.zip 2"}));
+}
+
 TEST_F(PackageTest, EntriesThatWouldLeaveThePackageFolderAreRefused) {
   package("evil.zip", {{"../w2/way.xml", "planted"},
                        {"../../files.txt", "planted"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 
 #include "platform/value/Function.h"
@@ -317,4 +318,130 @@ TEST_F(ZipExtractionTest, CancelStopsWithoutEvents) {
   loop().stepFrames(3);
   EXPECT_TRUE(log.events.empty());
   EXPECT_TRUE(x->finished());
+}
+
+// An update of an installed folder: all of it or nothing of it, whatever the workers.
+class ZipReplacementTest : public ZipExtractionTest, public ::testing::WithParamInterface<int> {
+ protected:
+  ZipReplacementTest() {
+    installed = dir() / "ways" / "w1";
+    fs::create_directories(installed / "image");
+    for (const auto& [name, content] : oldFiles) writeFile(installed / name, content);
+  }
+  // Every file under the folder with its content.
+  static std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file())
+        out[fs::relative(e.path(), folder).generic_string()] = readFile(e.path());
+    return out;
+  }
+  // Three entries; with `damaged`, the third fails its check.
+  fs::path update(bool damaged) {
+    const fs::path archive = installed / "zipFile.zip";
+    ZipWriter w(archive);
+    w.add("build/way.xml", "<way version=\"2\"/>");
+    w.add("image/photo.jpg", randomBytes(300000, 5), ZipWriter::Method::Store);
+    w.add("audio/step1.mp3", std::string(200000, 'm'), ZipWriter::Method::Store);
+    EXPECT_TRUE(w.close());
+    if (damaged) {
+      std::string bytes = readFile(archive);
+      const std::size_t at = bytes.find(std::string(1000, 'm'));
+      EXPECT_NE(at, std::string::npos);
+      bytes[at + 5000] = 'x';
+      writeFile(archive, bytes);
+    }
+    return archive;
+  }
+  ZipExtraction::Options options() {
+    return {.skipEmpty = true,
+            .threads = GetParam(),
+            .wholeFolder = true,
+            .retire = [this](const fs::path& former) {
+              retired = filesUnder(former);
+              fs::remove_all(former);
+            }};
+  }
+
+  fs::path installed;
+  const std::map<std::string, std::string> oldFiles = {
+      {"build.xml", "<old/>"}, {"image/photo.jpg", "old photo"}, {"notes.txt", "old notes"}};
+  std::map<std::string, std::string> retired;
+};
+
+TEST_P(ZipReplacementTest, ADamagedUpdateLeavesTheInstalledFolderAsItWas) {
+  const fs::path archive = update(true);
+  auto before = filesUnder(installed);
+  Log log;
+  auto x = run(archive, installed, log, options());
+  ASSERT_FALSE(log.events.empty());
+  EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "complete"), 0);
+  EXPECT_EQ(log.events.back().rfind("ioError: damaged entry audio/step1.mp3", 0), 0u)
+      << log.events.back();
+  EXPECT_EQ(filesUnder(installed), before);
+  EXPECT_TRUE(x->writtenFiles().empty());
+  EXPECT_TRUE(retired.empty());
+  EXPECT_FALSE(fs::exists(dir() / "ways" / ".w1.incoming"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "ways"), {}), 1);
+}
+
+TEST_P(ZipReplacementTest, AGoodUpdateReplacesTheFolderWhole) {
+  const fs::path archive = update(false);
+  auto former = filesUnder(installed);
+  Log log;
+  std::vector<fs::path> hooked;
+  auto x = ZipExtraction::start(archive, installed, options());
+  x->setFileWrittenHook([&](const fs::path& p) { hooked.push_back(p); });
+  ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
+  EXPECT_FALSE(x->failed()) << x->error();
+  auto now = filesUnder(installed);
+  EXPECT_EQ(now.size(), 4u);
+  EXPECT_EQ(now["build/way.xml"], "<way version=\"2\"/>");
+  EXPECT_EQ(now["image/photo.jpg"], randomBytes(300000, 5));
+  EXPECT_FALSE(now.count("notes.txt"));
+  // The archive is no part of the package: it stays where it was.
+  EXPECT_EQ(now["zipFile.zip"], former["zipFile.zip"]);
+  // The former folder went to `retire` after the swap.
+  former.erase("zipFile.zip");
+  EXPECT_EQ(retired, former);
+  const std::vector<fs::path> expected = {
+      installed / "build/way.xml", installed / "image/photo.jpg", installed / "audio/step1.mp3"};
+  EXPECT_EQ(x->writtenFiles(), expected);
+  EXPECT_EQ(hooked, expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "ways"), {}), 1);
+}
+
+// A first installation (no folder yet) and a staging folder left by an interrupted run.
+TEST_P(ZipReplacementTest, AFreshStagingFolderEvenAfterAnInterruptedRun) {
+  const fs::path archive = update(false);
+  fs::rename(archive, dir() / "update.zip");
+  fs::remove_all(installed);
+  fs::create_directories(dir() / "ways" / ".w1.incoming");
+  writeFile(dir() / "ways" / ".w1.incoming" / "stale.txt", "left over");
+  Log log;
+  auto x = run(dir() / "update.zip", installed, log, options());
+  EXPECT_EQ(log.events.back(), "complete");
+  auto now = filesUnder(installed);
+  EXPECT_EQ(now.size(), 3u);
+  EXPECT_FALSE(now.count("stale.txt"));
+  EXPECT_TRUE(retired.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "ways"), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ZipReplacementTest, ::testing::Values(1, 4));
+
+// Into the folder itself, a failure still counts the files that reached their place.
+TEST_F(ZipExtractionTest, AFailureCountsTheFilesAlreadyInPlace) {
+  ZipWriter w(dir() / "d.zip");
+  w.add("a.txt", "first");
+  w.add("b.txt", std::string(100000, 'b'), ZipWriter::Method::Store);
+  ASSERT_TRUE(w.close());
+  std::string bytes = readFile(dir() / "d.zip");
+  bytes[bytes.find(std::string(1000, 'b')) + 500] = 'x';
+  writeFile(dir() / "d.zip", bytes);
+  Log log;
+  auto x = run(dir() / "d.zip", dir() / "t", log, {.skipEmpty = true, .threads = 1});
+  EXPECT_EQ(log.events.back().rfind("ioError: damaged entry b.txt", 0), 0u);
+  EXPECT_EQ(x->writtenFiles(), std::vector<fs::path>{dir() / "t" / "a.txt"});
+  EXPECT_FALSE(fs::exists(dir() / "t" / "b.txt"));
 }

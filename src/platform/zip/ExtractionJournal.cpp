@@ -1,6 +1,7 @@
 #include "platform/zip/ExtractionJournal.h"
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/Runtime.h"
 #include "platform/storage/AtomicFile.h"
@@ -21,8 +22,10 @@ fs::path ExtractionJournal::entryFor(const fs::path& target) const {
 }
 
 bool ExtractionJournal::begin(const fs::path& archive, const fs::path& target,
-                              std::string& error) const {
-  return AtomicFile::write(entryFor(target), archive.string() + "\n" + target.string() + "\n",
+                              std::string& error, bool wholeFolder) const {
+  return AtomicFile::write(entryFor(target),
+                           archive.string() + "\n" + target.string() + "\n" +
+                               (wholeFolder ? "whole\n" : ""),
                            error);
 }
 
@@ -41,18 +44,25 @@ int ExtractionJournal::recover(FileStorage& storage) const {
     ++count;
     std::string text, error;
     AtomicFile::read(item.path(), text, error);
-    const std::size_t line = text.find('\n');
-    const fs::path archive = text.substr(0, line);
-    const fs::path target = line == std::string::npos
-                                ? fs::path()
-                                : fs::path(text.substr(line + 1, text.size() - line - 2));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    const fs::path archive = lines.empty() ? fs::path() : fs::path(lines[0]);
+    const fs::path target = lines.size() < 2 ? fs::path() : fs::path(lines[1]);
+    const bool whole = lines.size() > 2 && lines[2] == "whole";
     const std::string relative = target.lexically_relative(storage.root()).generic_string();
     std::error_code removed;
     fs::remove(item.path(), removed);
     if (target.empty() || relative.empty() || relative.rfind("..", 0) == 0) continue;
     const std::string shown = "\"" + printable(relative) + "\"";
     if (fs::is_regular_file(archive, ec)) {
-      auto x = ZipExtraction::start(archive, target);
+      ZipExtraction::Options options;
+      options.wholeFolder = whole;
+      options.retire = [&storage](const fs::path& former) {
+        const std::string gone = former.lexically_relative(storage.root()).generic_string();
+        if (!storage.moveToTrash(gone)) storage.remove(gone);
+      };
+      auto x = ZipExtraction::start(archive, target, options);
       x->finishNow();
       end(target);
       if (!x->failed()) {
@@ -60,6 +70,14 @@ int ExtractionJournal::recover(FileStorage& storage) const {
                          " was cut short; finished from its archive");
         continue;
       }
+    }
+    if (whole) {
+      // The folder was never touched: only what was being staged goes.
+      fs::remove_all(ZipExtraction::stagingFolder(target), removed);
+      rt.trace().write("FileStorage: the update of " + shown +
+                       " was cut short and its archive is gone or damaged; the folder stays "
+                       "as it was");
+      continue;
     }
     storage.moveToTrash(relative);
     rt.trace().write("FileStorage: the extraction into " + shown +

@@ -22,8 +22,10 @@ class ExtractionJournal {
   const std::filesystem::path& folder() const noexcept { return folder_; }
 
   // Records an extraction into `target`; false (traced by the caller) when it cannot.
+  // One that replaces the folder whole (`wholeFolder`) leaves it as it was when cut
+  // short: then only its staging folder is left to finish from or to remove.
   bool begin(const std::filesystem::path& archive, const std::filesystem::path& target,
-             std::string& error) const;
+             std::string& error, bool wholeFolder = false) const;
   void end(const std::filesystem::path& target) const;
 
   // Finishes or discards the extractions left over, for targets inside the storage

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -66,6 +67,11 @@ std::shared_ptr<ZipExtraction> ZipExtraction::start(const std::filesystem::path&
 ZipExtraction::~ZipExtraction() {
   stop_ = true;
   joinWorkers();
+  if (!finished_ && !staging_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(staging_, ec);
+    endJournal();
+  }
   if (inLoop_)
     if (Runtime* rt = Runtime::currentOrNull()) rt->loop().removeSource(this);
 }
@@ -73,14 +79,26 @@ ZipExtraction::~ZipExtraction() {
 void ZipExtraction::prepare(const std::filesystem::path& archive,
                             const std::filesystem::path& target, const Options& options) {
   archive_ = archive;
+  target_ = target.lexically_normal();
+  if (target_.filename().empty()) target_ = target_.parent_path();
   std::string error;
   first_ = ZipArchive::open(archive, &error);
   if (!first_) return fail(error);
   archiveSize_ = first_->fileSize();
+  std::filesystem::path root = target_;
+  if (options.wholeFolder) {
+    // A fresh staging folder: one left by an interrupted extraction goes first.
+    staging_ = stagingFolder(target_);
+    retire_ = options.retire;
+    std::error_code ec;
+    std::filesystem::remove_all(staging_, ec);
+    if (ec) return fail("cannot clear " + staging_.string() + ": " + ec.message());
+    root = staging_;
+  }
   const auto& entries = first_->entries();
   std::unordered_map<std::string, std::size_t> last;
   for (const ZipEntry& e : entries) last[e.name] = e.index;
-  std::set<std::filesystem::path> folders{target};
+  std::set<std::filesystem::path> folders{root};
   for (const ZipEntry& e : entries) {
     if (!isSafeEntryName(e.name)) {
       trace("unsafe entry name skipped: " + e.name);
@@ -88,7 +106,7 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
       continue;
     }
     if (e.isFolder() || (e.size == 0 && options.skipEmpty) || last[e.name] != e.index) continue;
-    Task t{e.index, target / e.name};
+    Task t{e.index, root / e.name};
     folders.insert(t.file.parent_path());
     tasks_.push_back(std::move(t));
   }
@@ -97,11 +115,10 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
     std::filesystem::create_directories(f, ec);
     if (ec) return fail("cannot create folder " + f.string() + ": " + ec.message());
   }
-  target_ = target;
   std::string journalError;
-  journaled_ = ExtractionJournal().begin(archive, target, journalError);
+  journaled_ = ExtractionJournal().begin(archive, target_, journalError, options.wholeFolder);
   if (!journaled_)
-    trace("cannot record the extraction into " + target.string() + ": " + journalError);
+    trace("cannot record the extraction into " + target_.string() + ": " + journalError);
   if (tasks_.empty()) return;
   int n = options.threads > 0
               ? options.threads
@@ -198,17 +215,105 @@ void ZipExtraction::cancel() {
   stop_ = true;
   joinWorkers();
   running_ = false;
+  if (!finished_) settle(false);
   finished_ = true;
   leaveLoop();
+}
+
+std::filesystem::path ZipExtraction::stagingFolder(const std::filesystem::path& target) {
+  std::filesystem::path t = target.lexically_normal();
+  if (t.filename().empty()) t = t.parent_path();
+  return t.parent_path() / ("." + t.filename().string() + ".incoming");
+}
+
+void ZipExtraction::endJournal() {
+  if (journaled_) ExtractionJournal().end(target_);
+  journaled_ = false;
+}
+
+bool ZipExtraction::settle(bool succeeded) {
+  if (staging_.empty()) {
+    for (const Task& t : tasks_)
+      if (t.done) written_.push_back(t.file);
+    // A folder left half-written stays recorded: the next start finishes or discards it.
+    if (succeeded) endJournal();
+    return true;
+  }
+  // Replacing the folder whole, nothing is left to recover either way.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // An archive kept inside the folder is no part of the package: it stays where it is.
+  fs::path keptArchive;
+  const fs::path inside = archive_.lexically_normal().lexically_relative(target_);
+  if (succeeded && !inside.empty() && *inside.begin() != ".." &&
+      !fs::exists(fs::symlink_status(staging_ / inside, ec))) {
+    fs::create_directories((staging_ / inside).parent_path(), ec);
+    fs::rename(archive_, staging_ / inside, ec);
+    if (!ec) keptArchive = staging_ / inside;
+  }
+  const bool swapped = succeeded && swapIn();
+  if (!swapped) {
+    if (!keptArchive.empty()) fs::rename(keptArchive, archive_, ec);
+    fs::remove_all(staging_, ec);
+  } else {
+    for (const Task& t : tasks_)
+      if (t.done) written_.push_back(target_ / t.file.lexically_relative(staging_));
+  }
+  endJournal();
+  return swapped;
+}
+
+bool ZipExtraction::swapIn() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  auto retire = [this](const fs::path& former) {
+    if (retire_) return retire_(former);
+    std::error_code removal;
+    fs::remove_all(former, removal);
+  };
+  if (!fs::exists(fs::symlink_status(target_, ec))) {
+    fs::rename(staging_, target_, ec);
+    if (ec) fail("cannot move " + staging_.string() + " into place: " + ec.message());
+    return !ec;
+  }
+#ifdef RENAME_EXCHANGE
+  // Both at once where the system can: the staging path then holds the former folder.
+  if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    retire(staging_);
+    return true;
+  }
+#endif
+  // Otherwise the former folder steps aside first, and comes back if the new one fails.
+  const fs::path aside = target_.parent_path() / ("." + target_.filename().string() + ".previous");
+  fs::remove_all(aside, ec);
+  fs::rename(target_, aside, ec);
+  if (ec) {
+    fail("cannot move " + target_.string() + " aside: " + ec.message());
+    return false;
+  }
+  fs::rename(staging_, target_, ec);
+  if (ec) {
+    std::error_code back;
+    fs::rename(aside, target_, back);
+    fail("cannot move " + staging_.string() + " into place: " + ec.message());
+    return false;
+  }
+  retire(aside);
+  return true;
+}
+
+void ZipExtraction::finishWith(const std::string& failure) {
+  finished_ = true;
+  leaveLoop();
+  dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, failure));
 }
 
 bool ZipExtraction::poll() {
   if (!inLoop_ || finished_) return false;
   auto keep = self_;
   if (!running_ && failed()) {
-    finished_ = true;
-    leaveLoop();
-    dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, error_));
+    settle(false);
+    finishWith(error_);
     return true;
   }
   bool did = false;
@@ -231,16 +336,16 @@ bool ZipExtraction::poll() {
     }
     if (!error.empty()) {
       fail(error);
-      finished_ = true;
-      leaveLoop();
-      dispatchEvent(std::make_shared<ErrorEvent>(events::kIoError, error_));
+      settle(false);
+      finishWith(error_);
       return true;
     }
   }
   first_.reset();
-  if (journaled_) ExtractionJournal().end(target_);
-  for (const Task& t : tasks_)
-    if (t.done) written_.push_back(t.file);
+  if (!settle(true)) {
+    finishWith(error_);
+    return true;
+  }
   if (fileWritten_)
     for (const auto& f : written_) fileWritten_(f);
   finished_ = true;

@@ -7,6 +7,11 @@
 // file is either whole or absent. Entries whose name could leave the folder are skipped
 // with a trace; entries of size 0 (folders, empty files) write nothing by default. When
 // a name occurs twice, the later entry wins, as when extracting in archive order.
+//
+// With `wholeFolder`, the archive replaces the folder as a whole: the entries are written
+// into a fresh staging folder beside it, which takes the folder's place only once every
+// entry is in; the former folder is then handed to `retire` (removed by default). A
+// failure or a cancel removes the staging folder and leaves the folder as it was.
 
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +36,10 @@ class ZipExtraction : public EventDispatcher, private IoSource {
     bool skipEmpty = true;
     // Worker threads; 0: a few, by the machine.
     int threads = 0;
+    bool wholeFolder = false;
+    // With wholeFolder: what becomes of the former folder once replaced (called on the
+    // loop with its path beside the new one); empty: it is removed.
+    std::function<void(const std::filesystem::path&)> retire;
   };
 
   // Opens the archive and starts writing. A failure to open is reported as "ioError" on
@@ -47,18 +56,22 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   void setFileWrittenHook(std::function<void(const std::filesystem::path&)> hook) {
     fileWritten_ = std::move(hook);
   }
-  // Stops the workers; no event follows. Files already written stay (and the next
-  // start finishes or discards the folder: see ExtractionJournal).
+  // Stops the workers; no event follows. Files already written stay, and the next start
+  // finishes or discards the folder (see ExtractionJournal); with wholeFolder nothing was
+  // written into the folder.
   void cancel();
   // Waits for the workers and completes now, its events included.
   void finishNow();
+  // Where a wholeFolder extraction into the folder writes until every entry is in.
+  static std::filesystem::path stagingFolder(const std::filesystem::path& target);
 
   bool finished() const noexcept { return finished_; }
   bool failed() const noexcept { return !error_.empty(); }
   const std::string& error() const noexcept { return error_; }
   double bytesLoaded() const noexcept { return static_cast<double>(reported_); }
   double bytesTotal() const noexcept { return static_cast<double>(archiveSize_); }
-  // Files written, in archive order (after completion).
+  // Files written into the folder, in archive order, once finished (after a failure: those
+  // that reached their place; with wholeFolder none).
   const std::vector<std::filesystem::path>& writtenFiles() const noexcept { return written_; }
   // Names refused as unsafe.
   const std::vector<std::string>& skippedNames() const noexcept { return skipped_; }
@@ -85,10 +98,18 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   void fail(std::string text);
   void joinWorkers();
   void leaveLoop();
+  // After the workers: the files in their place (the staging folder swapped in) or,
+  // after a failure, the staging folder removed. False when the swap failed.
+  bool settle(bool succeeded);
+  bool swapIn();
+  void finishWith(const std::string& failure);
+  void endJournal();
 
   std::filesystem::path archive_;
   std::filesystem::path target_;
   bool journaled_ = false;
+  std::filesystem::path staging_;  // empty unless wholeFolder
+  std::function<void(const std::filesystem::path&)> retire_;
   std::vector<Task> tasks_;
   std::vector<std::thread> workers_;
   std::unique_ptr<class ZipArchive> first_;
