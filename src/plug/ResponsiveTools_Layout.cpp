@@ -307,8 +307,8 @@ void ResponsiveTools::layOut(const Value& clip, DisplayObject& object, Record& e
       const Value sub = entryRecord.at(key);
       Record* subAttributes = entry::parameters(sub);
       if (!subAttributes || subAttributes->size() == 0) continue;
-      const std::string lower = kaLIpe::utf8::lower(key);
-      if (holds(lower, "state")) {
+      // A state's key holds "state" in lower case; its name is the rest, lowered.
+      if (holds(key, "state")) {
         const Size s = sizeOf(object, *subAttributes);
         const Place p = placeOf(object, *subAttributes, &s);
         auto states = readMember(clip, "ResponsiveDesignStates").as<Record>();
@@ -316,7 +316,7 @@ void ResponsiveTools::layOut(const Value& clip, DisplayObject& object, Record& e
           states = std::make_shared<Record>();
           writeMember(clip, "ResponsiveDesignStates", Value(states));
         }
-        states->put(kaLIpe::utf8::replaceAll(lower, "state", ""),
+        states->put(kaLIpe::utf8::lower(kaLIpe::utf8::replaceAll(key, "state", "")),
                     Value(platform::makeRecord({{"x", p.x + s.xShift},
                                                 {"y", p.y + s.yShift},
                                                 {"width", s.width},

@@ -190,6 +190,16 @@ TEST_F(PositionTest, ConversionTakesASlidingSectionAtItsOpenPlace) {
   auto p = place({{"position", "20,30"}, {"parent", "_Scene"}});
   EXPECT_DOUBLE_EQ(num(p, "x"), 20 - 12);
   EXPECT_DOUBLE_EQ(num(p, "y"), 30);
+  // Once the slide has brought the section to its open place, the clip shows where the
+  // design put it on the screen (counted at the parked place, it would be a screen to
+  // the left, out of sight).
+  clip->setX(num(p, "x"));
+  clip->setY(num(p, "y"));
+  section->setX(0);
+  const platform::Point shown = clip->localToGlobal({0, 0});
+  EXPECT_DOUBLE_EQ(shown.x, scene->x() + 20);
+  EXPECT_DOUBLE_EQ(shown.y, scene->y() + 30);
+  section->setX(640);
   // Without slide states the place it stands at counts.
   section->remove("States");
   p = place({{"position", "20,30"}, {"parent", "_Scene"}});

@@ -163,6 +163,7 @@ TEST_F(LayoutTest, NamedStatesAreComputedAndPutOn) {
       <panel position="0,0" state="Open">
         <stateOpen position="100,50" width="200"/>
         <stateclose align="right" position="0,0"/>
+        <StateWide position="0,0" width="600"/>
       </panel>
       <lost position="0,0" state="missing"><stateopen position="5,5"/></lost>
       <bare position="0,0" state="open"/>
@@ -171,6 +172,7 @@ TEST_F(LayoutTest, NamedStatesAreComputedAndPutOn) {
   layOut(panel, "panel");
   auto states = panel->get("ResponsiveDesignStates").as<Record>();
   ASSERT_TRUE(states);
+  // "state" in lower case marks a state; a key with "State" is none.
   EXPECT_EQ(states->keys(), (std::vector<std::string>{"open", "close"}));
   EXPECT_DOUBLE_EQ(panel->x(), 100) << "the entry's state is put on at once";
   EXPECT_DOUBLE_EQ(panel->width(), 200);
