@@ -58,6 +58,8 @@ class CapsuleAlgo : public std::enable_shared_from_this<CapsuleAlgo> {
                                    const std::string& replacement);
   void initBT_MOVE();
 
+  // The hint grouping of the play order read from the quiz file (the reading does it).
+  void testeIndiceDouble() { quiz.groupHints(); }
   // Positions, ascending, at which the list holds an element equal to the value.
   static std::vector<int> indexOfPos(const std::vector<std::string>& list,
                                      const std::string& value);

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "platform/value/ScriptError.h"
 #include "platform/xml/XmlParser.h"
 
 namespace qzz {
@@ -27,9 +28,13 @@ void LoadQuizXML::execute(const Value& action, const Value&) {
         removeHandlers();
         auto parsed = platform::XmlParser::parse(loaded->data().toText());
         if (!parsed.ok()) {
-          finish(Value(
-              platform::makeRecord({{"xml", Value::null()}, {"error", parsed.error.describe()}})));
-          return;
+          // The file was found: its parse failure ends the handling of the load, with a
+          // message of its own (the callback is not called).
+          loader_.reset();
+          onComplete_ = onError_ = _callback = Value();
+          throw platform::ScriptError("XML parser failure: the quiz file " + url_ +
+                                          " is not well-formed: " + parsed.error.describe(),
+                                      platform::ScriptError::Type::TypeError);
         }
         finish(Value(platform::makeRecord({{"xml", Value(parsed.root)}})));
       },

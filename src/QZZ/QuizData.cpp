@@ -109,11 +109,15 @@ bool QuizData::read(const XmlNode::Ptr& root, std::string& error) {
   }
 
   gListeOrdreQuestion = GlobalesFunctions::randomArrayFromXtoY(0, gNbQuestionTotal - 1);
+  groupHints();
+  return true;
+}
+
+void QuizData::groupHints() {
   std::vector<std::string> hints;
   for (int q = 0; q < gNbQuestionTotal; ++q) hints.push_back(indiceID(q));
   CapsuleAlgo::groupHints(gListeOrdreQuestion, hints,
                           gQuestionRepechage ? gNbQuestionToDo + 1 : gNbQuestionToDo);
-  return true;
 }
 
 std::string QuizData::questionText(int q) const {

@@ -24,6 +24,9 @@ class QuizData {
   // hints. A file that cannot be played gives an error text; a file with fewer
   // questions than one play asks is played with what it has (see `notes`).
   bool read(const platform::XmlNode::Ptr& root, std::string& error);
+  // Pulls the questions that share a hint next to each other in the play order, among
+  // the places a play reaches (N, or N + 1 with the second chance); read() does it.
+  void groupHints();
 
   // Question accessors, by file index.
   std::string questionText(int q) const;

@@ -150,6 +150,19 @@ TEST_F(QuizDataTest, PlayOrderGroupsHintsOverTheReachablePlaces) {
   }
 }
 
+// The grouping again on an order drawn otherwise: the same rule over the reachable places.
+TEST_F(QuizDataTest, GroupingAPlayOrderAgain) {
+  const std::string qs = question("a1", "A") + question("b1", "B") + question("a2", "A") +
+                         question("b2", "B") + question("c1", "C");
+  qzz::QuizData d;
+  std::string error;
+  ASSERT_TRUE(
+      d.read(parse(quizWith("nombreQuestions=\"3\" questionRepechage=\"true\"", qs)), error));
+  d.gListeOrdreQuestion = {0, 1, 2, 3, 4};  // A B A B C
+  d.groupHints();
+  EXPECT_EQ(d.gListeOrdreQuestion, (std::vector<int>{2, 0, 1, 3, 4}));  // A A B B C
+}
+
 TEST_F(QuizDataTest, FilesOutsideTheRules) {
   struct Case {
     std::string file;

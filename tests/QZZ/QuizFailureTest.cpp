@@ -30,18 +30,22 @@ TEST_F(QuizFailureTest, MissingQuizFileRaisesGameEngineErrorCaughtAtTheDispatch)
   expectWaitingForever();
 }
 
+// The file is there: its parse failure says so, with the parser's place, and is no
+// "file not found".
 TEST_F(QuizFailureTest, QuizFileThatIsNotWellFormed) {
   copyQuiz("broken");
   startQuiz(Value(hostRecord()));
   traces();
   drain();
   const Lines lines = traces();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(
-      lines[1].rfind("Uncaught GameEngineError: config file not found, check test_quiz.xml : ", 0),
-      0u)
-      << lines[1];
-  EXPECT_NE(lines[0].find("line "), std::string::npos) << "the parser's place: " << lines[0];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Uncaught TypeError: XML parser failure: the quiz file "
+                           "data/QZ001/test_quiz.xml is not well-formed: ",
+                           0),
+            0u)
+      << lines[0];
+  EXPECT_NE(lines[0].find(" at line "), std::string::npos) << "the parser's place: " << lines[0];
+  EXPECT_EQ(lines[0].find("GameEngineError"), std::string::npos) << lines[0];
   expectWaitingForever();
 }
 

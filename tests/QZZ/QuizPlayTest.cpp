@@ -140,3 +140,14 @@ TEST_F(QuizPlayTest, PlaysEndByTheRightAnswersOfTheFirstN) {
     EXPECT_EQ(traces().back(), "Time : " + std::to_string(engine().gTimeGameTotal));
   }
 }
+
+// The grouping is the engine's `testeIndiceDouble` too.
+TEST_F(QuizPlayTest, TheEngineGroupsHintsUnderItsOwnName) {
+  copyQuiz("QZ001");
+  startQuiz(Value(hostRecord()));
+  drain();
+  engine().quiz.gListeOrdreQuestion = {0, 2, 1, 3, 4};  // hints h1 h2 h1 h3 h2
+  engine().testeIndiceDouble();
+  // The third question moves in front of the first one of its hint: h1 h1 h2 h3 h2.
+  EXPECT_EQ(engine().quiz.gListeOrdreQuestion, (std::vector<int>{1, 0, 2, 3, 4}));
+}

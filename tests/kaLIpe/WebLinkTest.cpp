@@ -119,8 +119,8 @@ TEST_F(WebLinkTest, OnlyWebAndMailLinksOpenAndAMissingSchemeIsAdded) {
       {"//cdn.board.fr/a", Value(), "http://cdn.board.fr/a"},
       {"mailto:contact@board.fr", Value(), "mailto:contact@board.fr"},
       {"http://board.fr/a", false, "http://board.fr/a"},
-      {"www.board.fr", false, nullptr},
       {"javascript:alert(1)", Value(), nullptr},
+      {"javascript:alert(1)", false, nullptr},
       {"file:///etc/passwd", Value(), nullptr},
       {"ftp://board.fr/x", true, nullptr},
   };
@@ -147,6 +147,26 @@ TEST_F(WebLinkTest, OnlyWebAndMailLinksOpenAndAMissingSchemeIsAdded) {
                                      "WebLink"));
     }
   }
+}
+
+// Without its scheme and with `absolute` false, a link is a relative address of the
+// program: it goes unchanged to the hosting page, never to the system browser.
+TEST_F(WebLinkTest, ARelativeLinkGoesUnchangedToTheHostingPage) {
+  auto browser = std::make_shared<platform::HeadlessBrowser>();
+  rt().add<platform::Browser>(browser);
+  auto page = std::make_shared<platform::HeadlessHostPage>();
+  rt().add<platform::HostPage>(page);
+  traces();
+  EXPECT_FALSE(web->callMethod("openURL", {"www.a.fr", "_blank", false}).toBool());
+  ASSERT_EQ(page->navigations().size(), 1u);
+  EXPECT_EQ(page->navigations()[0].url, "www.a.fr");
+  EXPECT_EQ(page->navigations()[0].target, "_blank");
+  EXPECT_TRUE(browser->opened().empty());
+  // The headless page stands for a program without a page: nothing received it.
+  EXPECT_EQ(traces(), errorBlock("WebLink", "GetURL",
+                                 {"Le lien relatif «www.a.fr» n'a pas été ouvert : aucune page "
+                                  "n'héberge le programme."},
+                                 "WebLink"));
 }
 
 // ---- page-script bridge, for a program without a page ----

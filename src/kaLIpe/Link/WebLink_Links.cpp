@@ -42,10 +42,23 @@ void WebLink::registerLinkOperations(OperationTable<WebLink>& t) {
           [](WebLink& w, const Args& a) { return w.GetLaunchVar(arg(a, 0)); });
 }
 
-bool WebLink::GetURL(const Value& link, const Value& /*target*/, const Value& absolute) {
+bool WebLink::GetURL(const Value& link, const Value& target, const Value& absolute) {
   std::string url = textOf(link);
-  if (absolute.toBool() && !startsWithScheme(url))
-    url = (url.rfind("//", 0) == 0 ? "http:" : "http://") + url;
+  if (!startsWithScheme(url)) {
+    if (absolute.toBool()) {
+      url = (url.rfind("//", 0) == 0 ? "http:" : "http://") + url;
+    } else {
+      // A relative address of the program, unchanged: the page hosting the program reads
+      // it against its own address (never the system browser, which would take it for a
+      // local file).
+      if (platform::HostPage::current().navigate(url, textOf(target))) return true;
+      TraceError("WebLink", "GetURL",
+                 Value("Le lien relatif «" + url +
+                       "» n'a pas été ouvert : aucune page n'héberge "
+                       "le programme."));
+      return false;
+    }
+  }
   // The target names a browser window; the system browser has one kind only.
   if (!platform::Browser::isOpenable(url)) {
     TraceError("WebLink", "GetURL",
