@@ -112,10 +112,11 @@ TEST_F(QuizMovieTest, EachFrameBringsItsChildren) {
     Lines children;
   } cases[] = {
       {"E5", {"ATTENTE"}},
-      {"E1", join({question, {"CARTOUCHE_ORANGE_2"}, blocks})},
-      {"E2", join({question, {"IMAGE_QUESTION", "CARTOUCHE_ORANGE_2"}, blocks})},
-      {"E3", join({question, {"IMAGE_QUESTION", "CARTOUCHE_ORANGE_2"}, blocks})},
-      {"E4", join({question, {"CARTOUCHE_ORANGE_2"}, blocks})},
+      // The question stands above the answers: the box's pointer shows over the band.
+      {"E1", join({{"CARTOUCHE_ORANGE_2"}, blocks, question})},
+      {"E2", join({{"IMAGE_QUESTION", "CARTOUCHE_ORANGE_2"}, blocks, question})},
+      {"E3", join({{"IMAGE_QUESTION", "CARTOUCHE_ORANGE_2"}, blocks, question})},
+      {"E4", join({{"CARTOUCHE_ORANGE_2"}, blocks, question})},
       {"GOOD", join({question, band, {"REPONSE", "REPONSE_OK", "explication"}})},
       {"GOOD_I", join({question, band, {"REPONSE", "BLOC_IMG", "REPONSE_OK", "explication"}})},
       {"BAD", join({question, band, correction, {"REPONSE", "REPONSE_OK", "explication"}})},
@@ -167,7 +168,7 @@ TEST_F(QuizMovieTest, QuestionFramesComeDrawnAndTheQuestionBoxStaysForTheExplana
   mc->gotoAndStop("E5");
   mc->gotoAndStop("E2");
   EXPECT_NE(clipNamed(mc.get(), "CARTOUCHE_QUESTION"), box);
-  EXPECT_EQ(clipNamed(mc.get(), "CARTOUCHE_QUESTION")->height(), 138);
+  EXPECT_EQ(clipNamed(mc.get(), "CARTOUCHE_QUESTION")->height(), 132);  // with its pointer
 }
 
 TEST_F(QuizMovieTest, StandAloneStartLoadsTheMovieThenPlays) {
