@@ -153,30 +153,27 @@ void BM_Reference_PugixmlParse_Configuration1MB(benchmark::State& state) {
 BENCHMARK(BM_Reference_PugixmlParse_Configuration1MB)->Unit(benchmark::kMillisecond);
 
 // The goal's measure: XMLToObject (parse included, result released) over the bare parse,
-// both timed in every iteration, in turns, so that they meet the same machine load.
+// taken in turns of a few runs each, so that both meet the same machine load while each
+// runs as it does alone (a turn of one would measure the other's traces in the caches).
 void BM_XMLToObject_OverPugixmlParse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  constexpr int kRunsPerTurn = 8;
   auto& f = fixture();
   const Value text(f.text);
   Clock::duration ours{}, reference{};
-  bool oursFirst = true;
   for (auto _ : state) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const auto t0 = Clock::now();
-      if ((turn == 0) == oursFirst) {
-        benchmark::DoNotOptimize(f.misc->XMLToObject(text));
-        ours += Clock::now() - t0;
-      } else {
-        pugixmlParse(f.text);
-        reference += Clock::now() - t0;
-      }
-    }
-    oursFirst = !oursFirst;
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRunsPerTurn; ++i) benchmark::DoNotOptimize(f.misc->XMLToObject(text));
+    auto t1 = Clock::now();
+    for (int i = 0; i < kRunsPerTurn; ++i) pugixmlParse(f.text);
+    auto t2 = Clock::now();
+    ours += t1 - t0;
+    reference += t2 - t1;
   }
   using Ms = std::chrono::duration<double, std::milli>;
-  const double n = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = Ms(ours).count() / n;
-  state.counters["pugixml_ms"] = Ms(reference).count() / n;
+  const double runs = static_cast<double>(state.iterations()) * kRunsPerTurn;
+  state.counters["ours_ms"] = Ms(ours).count() / runs;
+  state.counters["pugixml_ms"] = Ms(reference).count() / runs;
   state.counters["ratio"] = Ms(ours).count() / Ms(reference).count();
 }
 BENCHMARK(BM_XMLToObject_OverPugixmlParse)

@@ -54,9 +54,10 @@ void putParameters(Record& out, const XmlNode& element, const Walk& walk) {
   platform::OrderedMap& map = parameters->map();
   map.reserve(count);
   // A parsed element has no attribute twice.
+  XmlNode* attributes = element.attributeRun();
   for (std::size_t i = 0; i < count; ++i) {
-    XmlNode* a = element.attributeNodeAt(i);
-    map.append(a->name(), Value(XmlNode::handleBeside(walk.anchor, a)));
+    XmlNode* a = attributes + i;
+    map.append(a->name(), platform::ObjectPtr(XmlNode::handleBeside(walk.anchor, a)));
   }
   out.put("Parametres", Value(std::move(parameters)));
 }
@@ -108,7 +109,8 @@ void fill(Record& out, const XmlNode& element, const Walk& walk) {
     XmlNode* child = children[i];
     if (child->hasSimpleContent()) {
       value->map().reserve(child->attributeCount() ? 2 : 1);
-      value->map().append("Contenu", Value(XmlNode::handleBeside(walk.anchor, child)));
+      value->map().append("Contenu",
+                          platform::ObjectPtr(XmlNode::handleBeside(walk.anchor, child)));
       putParameters(*value, *child, walk);
     } else {
       fill(*value, *child, walk);

@@ -126,8 +126,13 @@ Value& OrderedMap::append(std::string_view key, Value v) {
   return add(key, std::move(v), indexed() ? hashOf(key) : 0);
 }
 
-Value& OrderedMap::add(std::string_view key, Value&& v, std::uint32_t hash) {
-  slots_.emplace_back(key, std::move(v), hash);
+Value& OrderedMap::append(std::string_view key, ObjectPtr object) {
+  return add(key, std::move(object), indexed() ? hashOf(key) : 0);
+}
+
+template <class V>
+Value& OrderedMap::add(std::string_view key, V&& v, std::uint32_t hash) {
+  slots_.emplace_back(key, std::forward<V>(v), hash);
   ++alive_;
   const std::size_t n = slots_.size();
   if (n > kLinearLimit) {

@@ -21,6 +21,8 @@ class OrderedMap {
   struct Entry {
     Entry() = default;
     Entry(std::string_view k, Value&& v, std::uint32_t h) : key(k), value(std::move(v)), hash(h) {}
+    Entry(std::string_view k, ObjectPtr&& o, std::uint32_t h)
+        : key(k), value(std::move(o)), hash(h) {}
     std::string key;
     Value value;
     std::uint32_t hash = 0;  // of the key, kept while the map has an index
@@ -51,6 +53,8 @@ class OrderedMap {
   Value& set(std::string_view key, Value v);
   // Adds a key known not to be in the map (the names of a parsed element's attributes).
   Value& append(std::string_view key, Value v);
+  // The same for an object, made into the entry's value where it stands.
+  Value& append(std::string_view key, ObjectPtr object);
   bool remove(std::string_view key);
   void clear();
   // Room for n entries in all, so that filling a map of known size grows it once.
@@ -81,7 +85,8 @@ class OrderedMap {
   static constexpr std::int32_t kTomb = -2;
 
   std::int32_t findSlot(std::string_view key, std::uint32_t hash) const;
-  Value& add(std::string_view key, Value&& v, std::uint32_t hash);
+  template <class V>
+  Value& add(std::string_view key, V&& v, std::uint32_t hash);
   // An index for at least `room` entries (none while the map is small).
   void rebuildIndex(std::size_t room = 0);
   void compact();

@@ -51,10 +51,15 @@ class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
   XmlNode* attributeObject(std::uint32_t index) {
     return object(static_cast<std::uint32_t>(nodes.size()) + index, true);
   }
+  // The objects of an element's attributes, made at once (they stand side by side).
+  XmlNode* attributeObjects(std::uint32_t first, std::uint32_t count);
   // A handle on it, which keeps the document alive.
   XmlNode::Ptr node(std::uint32_t index) { return handle(nodeObject(index)); }
   XmlNode::Ptr attribute(std::uint32_t index) { return handle(attributeObject(index)); }
   XmlNode::Ptr handle(XmlNode* object) { return XmlNode::Ptr(shared_from_this(), object); }
+  // A node is about to be held through a pointer to itself (a method taken as a function
+  // keeps one): its object now owns something and must be destroyed with the document.
+  void objectOwns() noexcept { objectsOwn_ = true; }
 
   // The text the names and values point into (written in place by the parser).
   std::string pool;
@@ -65,6 +70,7 @@ class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
   struct alignas(XmlNode) Slot {
     unsigned char bytes[sizeof(XmlNode)];
   };
+  static_assert(sizeof(Slot) == sizeof(XmlNode), "objects side by side, as in an array");
   XmlNode* object(std::uint32_t slot, bool attribute);
 
   // Room for every object, nodes first, then attributes: taken once, written only where
@@ -72,6 +78,9 @@ class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
   std::unique_ptr<Slot[]> slots_;
   std::unique_ptr<bool[]> made_;
   std::size_t count_ = 0;
+  // Node objects own nothing (no members, no bound methods) until objectOwns(): until
+  // then their destruction does nothing and is left out.
+  bool objectsOwn_ = false;
 };
 
 }  // namespace platform

@@ -151,8 +151,15 @@ const ClassInfo& XmlNode::staticClassInfo() {
 // ---- the document's node objects ----
 
 XmlDocument::~XmlDocument() {
+  if (!objectsOwn_) return;
   for (std::size_t i = 0; i < count_; ++i)
     if (made_[i]) reinterpret_cast<XmlNode*>(&slots_[i])->~XmlNode();
+}
+
+XmlNode* XmlDocument::attributeObjects(std::uint32_t first, std::uint32_t count) {
+  if (count == 0) return nullptr;
+  for (std::uint32_t i = count; i-- > 0;) attributeObject(first + i);
+  return attributeObject(first);
 }
 
 XmlNode* XmlDocument::object(std::uint32_t slot, bool attribute) {
@@ -273,6 +280,12 @@ std::size_t XmlNode::attributeCount() const noexcept {
   return isElement() ? doc_->nodes[index_].attributeCount : 0;
 }
 
+XmlNode* XmlNode::attributeRun() const noexcept {
+  if (!isElement()) return nullptr;
+  const auto& n = doc_->nodes[index_];
+  return doc_->attributeObjects(n.firstAttribute, n.attributeCount);
+}
+
 XmlNode* XmlNode::attributeNodeAt(std::size_t i) const noexcept {
   if (i >= attributeCount()) return nullptr;
   return doc_->attributeObject(doc_->nodes[index_].firstAttribute + static_cast<std::uint32_t>(i));
@@ -283,6 +296,8 @@ XmlNode::Ptr XmlNode::handle() const {
 }
 
 ObjectPtr XmlNode::sharedSelf() {
+  // Bound methods are kept on the object from here on.
+  doc_->objectOwns();
   return handle();
 }
 

@@ -62,6 +62,9 @@ class XmlNode : public Object {
   XmlNode* nextSiblingNode() const noexcept;
   std::size_t attributeCount() const noexcept;
   XmlNode* attributeNodeAt(std::size_t i) const noexcept;
+  // The attributes' nodes, made at once: they stand side by side, attributeCount() of
+  // them from the one answered (null without attributes).
+  XmlNode* attributeRun() const noexcept;
   // A handle on this node.
   Ptr handle() const;
   // A handle on `node`, made from a handle on any node of the same document (every
