@@ -94,3 +94,42 @@ TEST_F(ExtractionJournalTest, NextStartDiscardsAFolderWhoseArchiveIsGoneOrDamage
     EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
   }
 }
+
+// An update that replaces the folder whole, cut short by the program's end: the installed
+// folder was never touched, so the next start finishes the update from its archive, or
+// leaves the folder as it was and drops what was being staged.
+TEST_F(ExtractionJournalTest, AnUpdateCutShortIsFinishedOrLeavesTheFolderAsItWas) {
+  for (const bool archiveThere : {true, false}) {
+    makePackage();
+    const std::filesystem::path archive = dir() / "update.zip";
+    std::filesystem::copy_file(folder() / "zipFile.zip", archive,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder() / "zipFile.zip");
+    std::string error;
+    ASSERT_TRUE(ExtractionJournal().begin(archive, folder(), error, true)) << error;
+    const auto staging = ZipExtraction::stagingFolder(folder());
+    std::filesystem::create_directories(staging / "audio");
+    files().write("ways/.w1.incoming/audio/a0.mp3", "half");
+    if (!archiveThere) std::filesystem::remove(archive);
+    restart();
+    traces();
+    files();
+    EXPECT_EQ(traces(),
+              std::vector<std::string>{
+                  archiveThere ? "FileStorage: the extraction into \"ways/w1\" was cut short; "
+                                 "finished from its archive"
+                               : "FileStorage: the update of \"ways/w1\" was cut short and its "
+                                 "archive is gone or damaged; the folder stays as it was"});
+    if (archiveThere) {
+      EXPECT_TRUE(whole());
+    } else {
+      std::string way;
+      AtomicFile::read(folder() / "build" / "way.xml", way, way);
+      EXPECT_EQ(way, "<way version='1'/>");
+      EXPECT_FALSE(std::filesystem::exists(folder() / "audio"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(staging));
+    EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
+    std::filesystem::remove_all(folder());
+  }
+}

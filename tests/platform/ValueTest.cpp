@@ -6,6 +6,7 @@
 
 #include "platform/value/Function.h"
 #include "platform/value/List.h"
+#include "platform/value/OrderedMap.h"
 #include "platform/value/Record.h"
 #include "platform/value/ScriptError.h"
 
@@ -17,11 +18,30 @@ TEST(NumberText, ReadsTextAsTheLanguageDoes) {
     const char* text;
     double want;
   } cases[] = {
-      {"", 0},          {"   ", 0},        {" 12 ", 12},     {"12a", nan},     {"-3.5", -3.5},
-      {"+4", 4},        {".5", 0.5},       {"5.", 5},        {"1e3", 1000},    {"1E-2", 0.01},
-      {"1e", nan},      {"0x1F", 31},      {"0X1f", 31},     {"0x", nan},      {"0xG", nan},
-      {"Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"infinity", nan}, {"\t7\n", 7},
-      {"1 2", nan},     {"-", nan},        {".", nan},       {"007", 7},       {"1e400", INFINITY},
+      {"", 0},
+      {"   ", 0},
+      {" 12 ", 12},
+      {"12a", nan},
+      {"-3.5", -3.5},
+      {"+4", 4},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {"1E-2", 0.01},
+      {"1e", nan},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"0x", nan},
+      {"0xG", nan},
+      {"Infinity", INFINITY},
+      {"-Infinity", -INFINITY},
+      {"infinity", nan},
+      {"\t7\n", 7},
+      {"1 2", nan},
+      {"-", nan},
+      {".", nan},
+      {"007", 7},
+      {"1e400", INFINITY},
   };
   for (const auto& c : cases) {
     const double got = textToNumber(c.text);
@@ -37,11 +57,20 @@ TEST(NumberText, WritesShortestRoundTripForm) {
     double value;
     const char* want;
   } cases[] = {
-      {0.1, "0.1"},         {1e21, "1e+21"},      {1e20, "100000000000000000000"},
-      {1e-7, "1e-7"},       {0.000001, "0.000001"}, {-0.0, "0"},
-      {123, "123"},         {-5.25, "-5.25"},     {1.5e300, "1.5e+300"},
-      {0.1 + 0.2, "0.30000000000000004"},         {INFINITY, "Infinity"},
-      {-INFINITY, "-Infinity"}, {std::nan(""), "NaN"}, {123456789012, "123456789012"},
+      {0.1, "0.1"},
+      {1e21, "1e+21"},
+      {1e20, "100000000000000000000"},
+      {1e-7, "1e-7"},
+      {0.000001, "0.000001"},
+      {-0.0, "0"},
+      {123, "123"},
+      {-5.25, "-5.25"},
+      {1.5e300, "1.5e+300"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {INFINITY, "Infinity"},
+      {-INFINITY, "-Infinity"},
+      {std::nan(""), "NaN"},
+      {123456789012, "123456789012"},
       {1.25e-10, "1.25e-10"},
   };
   for (const auto& c : cases) EXPECT_EQ(numberToText(c.value), c.want);
@@ -53,7 +82,8 @@ TEST(ValueConversion, TruthAndEmptiness) {
   EXPECT_FALSE(Value(std::nan("")).toBool());
   EXPECT_TRUE(Value("0").toBool());
   EXPECT_TRUE(Value(makeRecord()).toBool());
-  for (const Value& v : {Value(), Value(nullptr), Value(false), Value(0), Value(std::nan("")), Value("")})
+  for (const Value& v :
+       {Value(), Value(nullptr), Value(false), Value(0), Value(std::nan("")), Value("")})
     EXPECT_TRUE(v.isEmpty()) << v.toText();
   for (const Value& v : {Value(true), Value(1), Value(" "), Value("0"), Value(makeList())})
     EXPECT_FALSE(v.isEmpty()) << v.toText();
@@ -116,6 +146,41 @@ TEST(RecordOrder, ReplaceKeepsSlotRemoveAndReaddGoesLast) {
     EXPECT_EQ(keys.back(), "k0");
     EXPECT_EQ(r->at("k1").toText(), "replaced");
     EXPECT_TRUE(r->at("missing").isUndefined());
+  }
+}
+
+// However a map is filled (room taken ahead or not, keys set or appended), across the
+// sizes where its slots leave the map and where it starts an index, every key is found
+// with its value, in order, also in a copy and after a move.
+TEST(RecordOrder, EveryWayOfFillingFindsEveryKey) {
+  for (int size : {1, 2, 3, 8, 9, 17, 40}) {
+    for (const bool ahead : {false, true}) {
+      for (const bool appended : {false, true}) {
+        SCOPED_TRACE(std::to_string(size) + (ahead ? " ahead" : "") +
+                     (appended ? " appended" : ""));
+        OrderedMap m;
+        if (ahead) m.reserve(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+          const std::string key = "key" + std::to_string(i);
+          if (appended)
+            m.append(key, Value(i));
+          else
+            m.set(key, Value(i));
+        }
+        const OrderedMap copy = m;
+        OrderedMap moved = std::move(m);
+        for (const OrderedMap* each : {&copy, const_cast<const OrderedMap*>(&moved)}) {
+          ASSERT_EQ(each->size(), static_cast<std::size_t>(size));
+          for (int i = 0; i < size; ++i) {
+            const Value* v = each->find("key" + std::to_string(i));
+            ASSERT_TRUE(v) << i;
+            EXPECT_EQ(v->toNumber(), i);
+          }
+          EXPECT_FALSE(each->find("key" + std::to_string(size)));
+          EXPECT_EQ(each->keys().back(), "key" + std::to_string(size - 1));
+        }
+      }
+    }
   }
 }
 

@@ -135,16 +135,15 @@ Value& OrderedMap::add(std::string_view key, V&& v, std::uint32_t hash) {
   slots_.emplace_back(key, std::forward<V>(v), hash);
   ++alive_;
   const std::size_t n = slots_.size();
-  if (n > kLinearLimit) {
-    // Grow when the index (live slots plus tombstones) passes half full.
-    if (!indexed() || n * 2 > indexSize_) {
-      rebuildIndex();
-    } else {
-      const std::size_t mask = indexSize_ - 1;
-      std::size_t p = hash & mask;
-      while (index_[p] >= 0) p = (p + 1) & mask;
-      index_[p] = static_cast<std::int32_t>(n - 1);
-    }
+  // An index made ahead (reserve) takes every entry; else one is made past a few entries.
+  // It grows when it (live slots plus tombstones) passes half full.
+  if (indexed() ? n * 2 > indexSize_ : n > kLinearLimit) {
+    rebuildIndex();
+  } else if (indexed()) {
+    const std::size_t mask = indexSize_ - 1;
+    std::size_t p = hash & mask;
+    while (index_[p] >= 0) p = (p + 1) & mask;
+    index_[p] = static_cast<std::int32_t>(n - 1);
   }
   return slots_.back().value;
 }

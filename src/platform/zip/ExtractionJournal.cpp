@@ -21,12 +21,11 @@ fs::path ExtractionJournal::entryFor(const fs::path& target) const {
   return folder_ / (std::to_string(std::hash<std::string>{}(key)) + ".entry");
 }
 
-bool ExtractionJournal::begin(const fs::path& archive, const fs::path& target,
-                              std::string& error, bool wholeFolder) const {
-  return AtomicFile::write(entryFor(target),
-                           archive.string() + "\n" + target.string() + "\n" +
-                               (wholeFolder ? "whole\n" : ""),
-                           error);
+bool ExtractionJournal::begin(const fs::path& archive, const fs::path& target, std::string& error,
+                              bool wholeFolder) const {
+  return AtomicFile::write(
+      entryFor(target),
+      archive.string() + "\n" + target.string() + "\n" + (wholeFolder ? "whole\n" : ""), error);
 }
 
 void ExtractionJournal::end(const fs::path& target) const {
