@@ -133,3 +133,54 @@ TEST_F(ExtractionJournalTest, AnUpdateCutShortIsFinishedOrLeavesTheFolderAsItWas
     std::filesystem::remove_all(folder());
   }
 }
+
+// While an update is swapped in, its entry names the staging folder and marks the swap.
+TEST_F(ExtractionJournalTest, TheSwapOfAnUpdateIsRecordedWithItsStagingFolder) {
+  std::string recorded;
+  ZipExtraction::Options options;
+  options.wholeFolder = true;
+  options.retire = [&](const std::filesystem::path& former) {
+    for (const auto& e : std::filesystem::directory_iterator(ExtractionJournal().folder()))
+      AtomicFile::read(e.path(), recorded, recorded);
+    std::filesystem::remove_all(former);
+  };
+  auto x = ZipExtraction::start(folder() / "zipFile.zip", folder(), options);
+  ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
+  EXPECT_FALSE(x->failed()) << x->error();
+  EXPECT_EQ(recorded, (folder() / "zipFile.zip").string() + "\n" + folder().string() + "\nwhole\n" +
+                          ZipExtraction::stagingFolder(folder()).string() + "\nswap\n");
+  EXPECT_TRUE(whole());
+  EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
+}
+
+// Cut short at each step of the swap (nothing moved yet, the former folder aside, the new
+// one in place): the next start finishes the swap without the archive, and the former
+// folder goes to the trash.
+TEST_F(ExtractionJournalTest, AnUpdateCutShortWhileSwappedInIsFinished) {
+  namespace fs = std::filesystem;
+  const fs::path staging = ZipExtraction::stagingFolder(folder());
+  const fs::path aside = folder().parent_path() / ".w1.previous";
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    files().write("ways/w1/old.txt", "old");
+    files().write("ways/.w1.incoming/build/way.xml", "<way version='2'/>");
+    std::string error;
+    ASSERT_TRUE(ExtractionJournal().begin(dir() / "gone.zip", folder(), error, true));
+    ASSERT_TRUE(ExtractionJournal().swapping(dir() / "gone.zip", folder(), error));
+    if (step >= 1) fs::rename(folder(), aside);
+    if (step >= 2) fs::rename(staging, folder());
+    restart();
+    traces();
+    files();
+    EXPECT_EQ(traces(), std::vector<std::string>{"FileStorage: the update of \"ways/w1\" was cut "
+                                                 "short while it was swapped in; finished"});
+    std::string way;
+    AtomicFile::read(folder() / "build" / "way.xml", way, error);
+    EXPECT_EQ(way, "<way version='2'/>");
+    EXPECT_FALSE(fs::exists(folder() / "old.txt"));
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(aside));
+    EXPECT_TRUE(fs::is_empty(ExtractionJournal().folder()));
+    fs::remove_all(folder());
+  }
+}

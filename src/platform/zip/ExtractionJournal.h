@@ -1,6 +1,7 @@
 #pragma once
 // Extractions under way, recorded in the storage directory ("extracting/", one file per
-// target folder naming the archive and the folder) from their start until they complete,
+// target folder naming the archive and the folder, and for a folder replaced whole its
+// staging folder and whether it is being swapped in) from their start until they complete,
 // so that one cut short (the program closed or killed mid-way) is seen at the next start:
 // it is finished from its archive when the archive is still there and whole, and its
 // folder is discarded (moved to the trash) otherwise. A half-written folder never
@@ -26,6 +27,10 @@ class ExtractionJournal {
   // short: then only its staging folder is left to finish from or to remove.
   bool begin(const std::filesystem::path& archive, const std::filesystem::path& target,
              std::string& error, bool wholeFolder = false) const;
+  // Marks a whole-folder extraction whose staging folder is complete and is being swapped
+  // in: cut short from here, it is finished by the swap, without its archive.
+  bool swapping(const std::filesystem::path& archive, const std::filesystem::path& target,
+                std::string& error) const;
   void end(const std::filesystem::path& target) const;
 
   // Finishes or discards the extractions left over, for targets inside the storage

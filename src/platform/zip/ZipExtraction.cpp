@@ -11,6 +11,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/zip/ExtractionJournal.h"
+#include "platform/zip/FolderSwap.h"
 #include "platform/zip/ZipArchive.h"
 #include "platform/zip/ZipEntryName.h"
 
@@ -242,6 +243,12 @@ bool ZipExtraction::settle(bool succeeded) {
   // Replacing the folder whole, nothing is left to recover either way.
   namespace fs = std::filesystem;
   std::error_code ec;
+  // From here the staging folder is whole: a start after a crash finishes the swap.
+  if (succeeded && journaled_) {
+    std::string error;
+    if (!ExtractionJournal().swapping(archive_, target_, error))
+      trace("cannot record the swap into " + target_.string() + ": " + error);
+  }
   // An archive kept inside the folder is no part of the package: it stays where it is.
   fs::path keptArchive;
   const fs::path inside = archive_.lexically_normal().lexically_relative(target_);
@@ -264,42 +271,10 @@ bool ZipExtraction::settle(bool succeeded) {
 }
 
 bool ZipExtraction::swapIn() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  auto retire = [this](const fs::path& former) {
-    if (retire_) return retire_(former);
-    std::error_code removal;
-    fs::remove_all(former, removal);
-  };
-  if (!fs::exists(fs::symlink_status(target_, ec))) {
-    fs::rename(staging_, target_, ec);
-    if (ec) fail("cannot move " + staging_.string() + " into place: " + ec.message());
-    return !ec;
-  }
-#ifdef RENAME_EXCHANGE
-  // Both at once where the system can: the staging path then holds the former folder.
-  if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
-    retire(staging_);
-    return true;
-  }
-#endif
-  // Otherwise the former folder steps aside first, and comes back if the new one fails.
-  const fs::path aside = target_.parent_path() / ("." + target_.filename().string() + ".previous");
-  fs::remove_all(aside, ec);
-  fs::rename(target_, aside, ec);
-  if (ec) {
-    fail("cannot move " + target_.string() + " aside: " + ec.message());
-    return false;
-  }
-  fs::rename(staging_, target_, ec);
-  if (ec) {
-    std::error_code back;
-    fs::rename(aside, target_, back);
-    fail("cannot move " + staging_.string() + " into place: " + ec.message());
-    return false;
-  }
-  retire(aside);
-  return true;
+  std::string error;
+  if (FolderSwap(target_, staging_).complete(retire_, error)) return true;
+  fail(error);
+  return false;
 }
 
 void ZipExtraction::finishWith(const std::string& failure) {

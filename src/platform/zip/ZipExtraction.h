@@ -39,7 +39,7 @@ class ZipExtraction : public EventDispatcher, private IoSource {
     bool wholeFolder = false;
     // With wholeFolder: what becomes of the former folder once replaced (called on the
     // loop with its path beside the new one); empty: it is removed.
-    std::function<void(const std::filesystem::path&)> retire;
+    std::function<void(const std::filesystem::path&)> retire = {};
   };
 
   // Opens the archive and starts writing. A failure to open is reported as "ioError" on
