@@ -153,6 +153,43 @@ TEST_F(HeaderBarTest, ATitleThatFitsIsCentredAndOneTooLongScrollsBetweenPauses) 
   EXPECT_EQ(title()->x(), left) << "where it rests again";
 }
 
+// The phone, where the first start's title is wider than the room between the buttons.
+class HeaderBarPhoneTest : public HeaderBarTest {
+ protected:
+  void SetUp() override { startGuide(375, 667, "fr"); }
+};
+
+TEST_F(HeaderBarPhoneTest, HiddenButtonsLeaveTheirRoomToTheTitle) {
+  const std::string language = "Langue · Language";
+  const double shownX = mask()->x(), shownWidth = mask()->width();
+  openInner(language);
+  ASSERT_GT(title()->width(), shownWidth) << "too long between the buttons";
+  EXPECT_EQ(title()->x(), shownX) << "so it scrolls from the mask's left edge";
+
+  // Hidden buttons without a new title: the same title is placed again in the wider mask.
+  ORVHeader::openMode("home", false);
+  ORVHeader::openMode("intern", false, record({{"hideButtons", true}}));
+  DisplayObject* holder = clipAt(inner(), {"_Info", "_Text"});
+  const double left = face(returnButton())->x() - holder->x();
+  const double right = face(homeButton())->x() +
+                       clipAt(inner(), {"_Info", "_ButtonHome", "_Up"})->width() - holder->x();
+  EXPECT_DOUBLE_EQ(mask()->x(), left);
+  EXPECT_DOUBLE_EQ(mask()->x() + mask()->width(), right);
+  ASSERT_LE(title()->width(), mask()->width()) << "the whole title shows";
+  const double centred = mask()->x() + mask()->width() / 2 - titleField()->width() / 2;
+  EXPECT_DOUBLE_EQ(title()->x(), centred);
+  frames(300);
+  EXPECT_DOUBLE_EQ(title()->x(), centred) << "and does not scroll";
+
+  // The buttons come back with the next title: so does the mask between them.
+  ORVHeader::changeMode(record({{"text", language}}));
+  frames(2 * kSlide);
+  EXPECT_TRUE(face(returnButton())->visible());
+  EXPECT_DOUBLE_EQ(mask()->x(), shownX);
+  EXPECT_DOUBLE_EQ(mask()->width(), shownWidth);
+  EXPECT_EQ(title()->x(), shownX) << "scrolling again";
+}
+
 TEST_F(HeaderBarTest, AChangeOfTitleSlidesAndIgnoresReturnAndHomeMeanwhile) {
   go("way");
   openInner("Les remparts");

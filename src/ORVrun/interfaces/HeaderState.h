@@ -24,6 +24,8 @@ struct HeaderState {
   ORVHeader::HideState valueHide;
   // The profile line is shown (displayScoreUser).
   bool isProfilShown = false;
+  // The title mask's place between the return and home buttons (width < 0: not read yet).
+  double titleMaskX = 0, titleMaskWidth = -1;
 };
 
 }  // namespace orv

@@ -33,6 +33,30 @@ Value paramsOf(const Value& face) {
   return record;
 }
 
+// The title's mask spans the room between the return and home buttons, or the room the
+// buttons leave while they are hidden. Answers whether the mask moved.
+bool fitTitleMask(bool buttonsShown) {
+  const Value inner = ORVHeader::innerHeader();
+  auto* holder = BarDisplay::part(inner, {"_Info", "_Text"});
+  auto* mask = BarDisplay::part(inner, {"_Info", "_Text", "_Mask"});
+  auto* back = BarDisplay::part(inner, {"_Info", "_ButtonReturn"});
+  auto* home = BarDisplay::part(inner, {"_Info", "_ButtonHome"});
+  auto* homeUp = BarDisplay::part(inner, {"_Info", "_ButtonHome", "_Up"});
+  if (!holder || !mask || !back || !home || !homeUp) return false;
+  HeaderState& state = HeaderState::current();
+  if (state.titleMaskWidth < 0) {
+    state.titleMaskX = mask->x();
+    state.titleMaskWidth = mask->width();
+  }
+  const double x = buttonsShown ? state.titleMaskX : back->x() - holder->x();
+  const double width =
+      buttonsShown ? state.titleMaskWidth : home->x() + homeUp->width() - back->x();
+  if (mask->x() == x && mask->width() == width) return false;
+  mask->setX(x);
+  mask->setWidth(width);
+  return true;
+}
+
 }  // namespace
 
 void ORVHeader::openMode(const std::string& scene, bool transition, const Value& param,
@@ -66,8 +90,13 @@ void ORVHeader::openMode(const std::string& scene, bool transition, const Value&
     const bool hide = readMember(merged, "hideButtons").toBool();
     for (const char* button : {"_ButtonReturn", "_ButtonHome"})
       if (auto* d = BarDisplay::part(innerHeader(), {"_Info", button})) d->setVisible(!hide);
+    const bool maskMoved = fitTitleMask(!hide);
     const Value text = readMember(given, "text");
-    if (!text.isNothing()) setTitle(kaLIpe::textOf(text));
+    if (!text.isNothing()) {
+      setTitle(kaLIpe::textOf(text));
+    } else if (maskMoved) {
+      if (auto* field = BarDisplay::field(titleClip(), {"_Text"})) setTitle(field->text());
+    }
   }
 
   if (!faceOpen(other, true)) return;
