@@ -6,6 +6,7 @@
 #include "ORVrun/ORVCore.h"
 #include "insert/Constants.h"
 #include "insert/ServiceSettings.h"
+#include "insert/ToolsState.h"
 #include "platform/core/Runtime.h"
 #include "platform/device/HeadlessConnectivityMonitor.h"
 #include "platform/device/HeadlessNativeAlert.h"
@@ -66,9 +67,14 @@ void HeadlessGuide::start() {
 
 void HeadlessGuide::waitForNetwork() {
   auto* fetcher = runtime().find<platform::Fetcher>();
-  if (!fetcher) return;
-  runtime().loop().pumpUntil([fetcher] { return fetcher->http().activeCount() == 0; },
-                             networkWaitMs_);
+  // A package being extracted is waited for too: its workers report on the loop.
+  auto* tools = runtime().find<ToolsState>();
+  auto idle = [fetcher, tools] {
+    return (!fetcher || fetcher->http().activeCount() == 0) &&
+           (!tools || !tools->extraction.running);
+  };
+  if (idle()) return;
+  runtime().loop().pumpUntil(idle, networkWaitMs_);
 }
 
 void HeadlessGuide::run(int frames) {

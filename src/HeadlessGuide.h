@@ -3,8 +3,8 @@
 // starts the real application use it. It prepares a runtime for the guide (a stage of the
 // asked size, headless device layers, online, the board's server in place of the shipped
 // one), starts it through Main::launch and runs frames back to back on the virtual clock,
-// waiting in real time only while a network request is out, so loads from the board land
-// between two frames as they would on a device.
+// waiting in real time only while a network request is out or a package is being
+// extracted, so loads from the board land between two frames as they would on a device.
 
 #include <filesystem>
 #include <functional>

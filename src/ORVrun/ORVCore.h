@@ -339,7 +339,8 @@ class ORVCore : public platform::Object {
   static void addLoadBitmapForScene(const std::string& scene, const Value& holder,
                                     const std::string& link, std::string id = "",
                                     bool direct = false, const std::string& pathKind = "root",
-                                    const Value& callback = Value());
+                                    const Value& callback = Value(),
+                                    const Value& callbackError = Value());
   static void removeLoadBitmapForScene(const std::string& scene, const std::string& id);
   static void applyTransition(const std::string& state, const Value& element,
                               const Value& end = Value(), int frames = 0);

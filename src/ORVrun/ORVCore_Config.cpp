@@ -94,8 +94,16 @@ bool ORVCore::storeDefault() {
   const auto& web = Constants::WEB();
   auto config = dataDefault().as<Record>();
   if (!web || !config) return false;
-  // The stored copy keeps the date as its number of milliseconds.
+  // The stored copy keeps the date as its number of milliseconds, and the way entries
+  // without the home screen's lines.
   auto copy = config->shallowCopy();
+  for (const std::string& key : copy->keys()) {
+    auto entry = copy->at(key).as<Record>();
+    if (key.find("way") == std::string::npos || !entry || !entry->contains("clip")) continue;
+    auto kept = entry->shallowCopy();
+    kept->erase("clip");
+    copy->put(key, Value(kept));
+  }
   if (auto values = copy->at("values").as<Record>()) {
     if (auto* date = values->at("date").ptr<platform::Date>()) {
       auto stored = values->shallowCopy();

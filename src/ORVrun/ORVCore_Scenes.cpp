@@ -163,7 +163,8 @@ void ORVCore::changeLock(bool value) {
 
 void ORVCore::addLoadBitmapForScene(const std::string& scene, const Value& holder,
                                     const std::string& link, std::string id, bool direct,
-                                    const std::string& pathKind, const Value& callback) {
+                                    const std::string& pathKind, const Value& callback,
+                                    const Value& callbackError) {
   if (id.empty()) {
     std::string number = platform::numberToText(platform::Runtime::current().random().next() * 100);
     for (char& c : number)
@@ -177,6 +178,8 @@ void ORVCore::addLoadBitmapForScene(const std::string& scene, const Value& holde
     address = Tools::pathFromStorage(link);
   auto options = platform::makeRecord({{direct ? "waitDirect" : "wait", true}});
   if (!callback.isNothing()) options->put("fonctionEnd", callback);
+  // A picture with its own error call does not reach the loader's global one.
+  if (!callbackError.isNothing()) options->put("fonctionError", callbackError);
   if (File()) File()->BitmapLoad(address, holder, Value(options));
   Value holders = listSceneBitmap()->at(scene);
   if (!holders.isRecord()) {

@@ -51,7 +51,13 @@ bool ORVCore::changeLanguage(const std::string& language, bool recalibrage) {
         failed = wayId;
         break;
       }
-      if (home) home->removeWay(id);
+      // Removed as the home screen's delete does, from its line (or entry).
+      const Value entry = home ? home->listWayById->at(wayId) : Value();
+      if (home && !entry.isNothing()) {
+        const Value line = kaLIpe::readMember(entry, "clip");
+        home->currentTargetDelete = line.isNothing() ? entry : line;
+        home->removeWay(Value(platform::makeRecord({{"index", "0"}})));
+      }
       // Removed by the home screen, or dropped here when it does not list the circuit.
       if (!downloaded->items().empty() && downloaded->items()[0] == id)
         downloaded->items().erase(downloaded->items().begin());

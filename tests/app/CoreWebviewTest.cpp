@@ -242,7 +242,9 @@ TEST_F(CoreWebviewTest, NavigationsOfThePageAreCancelledAndOnlyItsCallsRun) {
                          note("closed"));
     auto view = shown();
     calls.clear();
-    least();
+    // The home screen offers the first start's downloads once its page has closed.
+    orv::ORVHome::isFirstOpen() = true;
+    const auto alertsBefore = alerts->shown().size();
     EXPECT_FALSE(view->injectNavigation(c.address)) << c.name << ": cancelled";
     loop().stepFrame();
     EXPECT_EQ(view->location(), "https://maps.example/map.html") << c.name;
@@ -250,9 +252,8 @@ TEST_F(CoreWebviewTest, NavigationsOfThePageAreCancelledAndOnlyItsCallsRun) {
     EXPECT_EQ(calls, c.closes ? std::vector<std::string>{"closed"} : std::vector<std::string>{})
         << c.name;
     // The home screen follows a page that closed itself.
-    EXPECT_EQ(least(), c.closes ? std::vector<std::string>{"ORVHome.closeWebview"}
-                                : std::vector<std::string>{})
-        << c.name;
+    EXPECT_EQ(alerts->shown().size() - alertsBefore, c.closes ? 1u : 0u) << c.name;
+    EXPECT_EQ(orv::ORVHome::isFirstOpen(), !c.closes) << c.name;
     EXPECT_EQ(traces(), c.traces) << c.name;
   }
 }

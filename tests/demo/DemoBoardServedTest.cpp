@@ -94,6 +94,7 @@ TEST_F(DemoBoardServedTest, EveryTextIsThereInBothLanguages) {
                                       "deleteWay",
                                       "downloadWay",
                                       "downloadWayError",
+                                      "downloadWayFailed",
                                       "downloadWayWait",
                                       "errorConnection",
                                       "errorFacebook",

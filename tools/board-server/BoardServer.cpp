@@ -243,6 +243,17 @@ struct BoardServer::Impl {
             if (stall) pause(std::chrono::seconds(60));
             return false;  // closes the connection short of the announced length
           });
+    } else if (fault.paceMs > 0) {
+      const auto wait = std::chrono::milliseconds(fault.paceMs);
+      res.set_content_provider(body->size(), reply.contentType,
+                               [this, body, wait](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (!pause(wait)) return false;
+                                 const std::size_t piece =
+                                     std::max<std::size_t>(1, (body->size() + 7) / 8);
+                                 const std::size_t size = std::min(piece, body->size() - offset);
+                                 sink.write(body->data() + offset, size);
+                                 return true;
+                               });
     } else if (fault.chunked) {
       res.set_chunked_content_provider(
           reply.contentType, [body](size_t offset, httplib::DataSink& sink) {

@@ -11,7 +11,7 @@
 //   - POST to any path: recorded (body and form fields), answered "OK" or a set reply.
 // Every request is recorded with its headers; a JSON-lines log file can be written too.
 // Faults can be set per path: a status, a delay, a truncated body, a dropped connection,
-// a stall, or a chunked reply without announced length.
+// a stall, a chunked reply without announced length, or a body sent slowly in pieces.
 
 #include <chrono>
 #include <filesystem>
@@ -43,6 +43,7 @@ struct Fault {
   bool drop = false;      // close the connection without any reply
   bool stall = false;     // send the headers and half the body, then send nothing more
   bool chunked = false;   // answer without a Content-Length (chunked)
+  int paceMs = 0;         // send the body in eight pieces, pausing this long before each
 };
 
 struct RecordedRequest {

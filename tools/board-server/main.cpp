@@ -15,10 +15,11 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: board-server --dir BOARD [--port N] [--host ADDRESS] [--upload-path PATH]\n"
-               "                    [--log FILE.jsonl] [--fault PATH=SPEC]...\n"
-               "SPEC: STATUS | delay:MS | truncate | drop | stall | chunked, joined by ','\n");
+  std::fprintf(
+      stderr,
+      "usage: board-server --dir BOARD [--port N] [--host ADDRESS] [--upload-path PATH]\n"
+      "                    [--log FILE.jsonl] [--fault PATH=SPEC]...\n"
+      "SPEC: STATUS | delay:MS | pace:MS | truncate | drop | stall | chunked, joined by ','\n");
   return 2;
 }
 
@@ -38,6 +39,8 @@ bool parseFault(const std::string& spec, board::Fault& fault) {
       fault.chunked = true;
     else if (item.rfind("delay:", 0) == 0)
       fault.delayMs = std::atoi(item.c_str() + 6);
+    else if (item.rfind("pace:", 0) == 0)
+      fault.paceMs = std::atoi(item.c_str() + 5);
     else if (!item.empty() && item.find_first_not_of("0123456789") == std::string::npos)
       fault.status = std::atoi(item.c_str());
     else

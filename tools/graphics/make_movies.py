@@ -481,7 +481,7 @@ def home_header():
                 {rect(ORANGE, 0, h - 6, WIDTH + 40, 6)}
                 <sprite name="_Mark" x="56" y="{(h - 6) / 2}" scaleX="0.3" scaleY="0.3">{emblem()}</sprite>
                 {text("_Text", 96, (h - 6 - line_height(HEADING)) / 2, 480, line_height(HEADING), HEADING, WHITE, "Orvalis", bold=True)}
-                <sprite name="_Header"/>
+                <clip name="_Header"/>
               </sprite>'''
 # ==== end of the bars ====
 
@@ -497,7 +497,7 @@ def section_symbol(name):
         {screen()}
         {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}
         <shape name="_Mask" alpha="0"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
-        <clip name="_Scene"/>
+        <clip name="_Scene"><frame>{SECTION_CONTENT.get(name, "")}</frame></clip>
       </frame>
     </clip>'''
 
@@ -529,6 +529,7 @@ def scene_movie():
         "\n".join(section_symbol(s) for s in SECTIONS),
         "\n".join(window_symbol(w) for w in WINDOWS),
         extras_symbols(),
+        home_way_symbols(),
     ])
     sections = "\n        ".join(f'<instance symbol="{s}" name="{s}"/>' for s in SECTIONS + WINDOWS)
     return f'''<?xml version="1.0" encoding="UTF-8"?>
@@ -817,6 +818,240 @@ def credits_symbols():
 
 def extras_symbols():
     return "\n\n".join([search_symbols(), bookmark_symbols(), setting_symbols(), credits_symbols()])
+# ---- home and circuit screens (lines, marks, locks, progress) ----
+# Line units: a home line is scaled 2 on phones and 1.2 on tablets, a circuit line 2 and
+# 0.975; both are authored for the phone's width (320 line units) and stretched by the
+# screens to the stage's width. Children the screens reach are named with a leading "_".
+RED = "#C8372D"
+LINE_W = 320           # authored width of the lines (the phone's stage width in line units)
+HOME_LIMIT = 100       # a home scroll line's height unit (its picture band: x 1.1 or 2)
+HOME_STATIC_LIMIT = 56  # a home static line's height
+HOME_STRIP = 36        # the title strip over a home line's picture
+WAY_LIMIT = 60         # a circuit line's height unit (its picture band: x 1.5 or 3)
+WAY_STRIP = 34         # the title strip over a circuit line's picture
+WAY_CUT = 40           # a circuit's section heading
+
+
+def state_clip(name, frames, x=0, y=0, visible=True):
+    """A clip that shows one of its labelled frames (each stops there)."""
+    v = "" if visible else ' visible="false"'
+    body = "".join(f'<frame label="{label}" stop="true">{content}</frame>'
+                   for label, content in frames)
+    return f'<clip name="{name}" x="{x}" y="{y}"{v}>{body}</clip>'
+
+
+def disc(color, r, cx=0, cy=0, alpha=1):
+    return (f'<shape><beginFill color="{color}" alpha="{alpha}"/>'
+            f'<drawCircle x="{cx}" y="{cy}" radius="{r}"/><endFill/></shape>')
+
+
+def glyph(kind, color, width=2.6):
+    """Small marks on a 26 x 26 box centred on 0, 0."""
+    s = stroke(color, width)
+    if kind == "download":
+        return f'<shape>{s}<path d="M 0 -7 L 0 5 M -5 0 L 0 5 L 5 0 M -7 8 L 7 8"/></shape>'
+    if kind == "wait":
+        return (f'<shape>{s}<drawCircle x="0" y="0" radius="7.5"/>'
+                f'<path d="M 0 -4.5 L 0 0 L 3.5 2.5"/></shape>')
+    if kind == "obsolete":
+        return (f'<shape>{s}<path d="M 6.5 -3 C 5 -6.5 2 -8 -1 -7.6 C -5 -7 -7.5 -3.5 -7.2 0.5 '
+                f'M 6.8 -7.5 L 6.5 -3 L 2.2 -3.6 M -6.5 3 C -5 6.5 -2 8 1 7.6 C 5 7 7.5 3.5 7.2 -0.5 '
+                f'M -6.8 7.5 L -6.5 3 L -2.2 3.6"/></shape>')
+    if kind == "error":
+        return (f'<shape>{stroke(color, 3)}<path d="M 0 -7 L 0 2"/></shape>'
+                f'{disc(color, 1.8, 0, 6.5)}')
+    if kind == "trash":
+        return (f'<shape>{s}<path d="M -7 -5 L 7 -5 M -2.5 -5 L -2.5 -7.5 L 2.5 -7.5 L 2.5 -5 '
+                f'M -5.5 -5 L -4.5 8 L 4.5 8 L 5.5 -5 M -1.5 -1.5 L -1.5 4.5 M 1.5 -1.5 L 1.5 4.5"/></shape>')
+    if kind == "go":
+        return f'<shape>{stroke(color, 3)}<path d="M -2.5 -6 L 3.5 0 L -2.5 6"/></shape>'
+    if kind == "seen":
+        return f'<shape>{stroke(color, 3)}<path d="M -6 0.5 L -1.8 4.8 L 6 -4"/></shape>'
+    if kind == "lock":
+        return (f'<shape>{s}<path d="M -4.2 -2 L -4.2 -5 C -4.2 -9.5 4.2 -9.5 4.2 -5 L 4.2 -2"/></shape>'
+                f'<shape><beginFill color="{color}"/><drawRoundRect x="-6.5" y="-2.5" width="13" '
+                f'height="10.5" ellipseWidth="3"/><endFill/></shape>')
+    if kind == "quiz":
+        return (f'<shape>{s}<path d="M -5 -8 L 5 -8 L 5 -3 C 5 1 2.5 3 0 3 C -2.5 3 -5 1 -5 -3 Z '
+                f'M 0 3 L 0 6 M -4 8 L 4 8"/></shape>')
+    if kind == "river":
+        return (f'<shape>{stroke(color, 2.4)}<path d="M -10 -4 C -7 -7 -4 -7 -1.5 -4 C 1 -1 4 -1 7 -4 '
+                f'L 10 -6 M -10 3 C -7 0 -4 0 -1.5 3 C 1 6 4 6 7 3 L 10 1"/></shape>')
+    if kind == "walk":
+        return (f'<shape><beginFill color="{color}"/><drawEllipse x="-7" y="-9" width="5.5" height="8"/>'
+                f'<drawEllipse x="1.5" y="-3" width="5.5" height="8"/><drawCircle x="-4.3" y="1.8" radius="2"/>'
+                f'<drawCircle x="4.2" y="7.6" radius="2"/><endFill/></shape>')
+    if kind == "pin":
+        return (f'<shape>{s}<path d="M 0 9 C -3 5 -6.5 1.5 -6.5 -2 C -6.5 -6 -3.5 -8.5 0 -8.5 '
+                f'C 3.5 -8.5 6.5 -6 6.5 -2 C 6.5 1.5 3 5 0 9 Z"/><drawCircle x="0" y="-2.2" radius="2.2"/></shape>')
+    raise ValueError(kind)
+
+
+def mark(kind, ground, fg=WHITE, r=13):
+    """A round mark centred at (r + 3, r + 3): a disc and its glyph."""
+    c = r + 3
+    return f'<sprite x="{c}" y="{c}">{disc(ground, r)}{glyph(kind, fg)}</sprite>'
+
+
+def load_marks(x, y):
+    """_PictoLoad: the package's state on a home line."""
+    return state_clip("_PictoLoad", [
+        ("download", mark("download", ORANGE)),
+        ("wait", mark("wait", NAVY_DARK) + f'<shape>{stroke(ORANGE, 2.6)}'
+                 f'<path d="M 16 3.5 C 22.5 3.5 28.5 9 28.5 16"/></shape>'),
+        ("obsolete", mark("obsolete", ORANGE)),
+        ("error", mark("error", RED)),
+    ], x, y)
+
+
+def delete_button(x, y):
+    """_ButtonDelete: shown on downloaded lines in delete mode."""
+    hit = f'<shape><beginFill color="{WHITE}" alpha="0"/><drawRect x="-4" y="-4" width="40" height="40"/><endFill/></shape>'
+    return (f'<clip name="_ButtonDelete" x="{x}" y="{y}" visible="false"><frame>'
+            f'<sprite name="_Up">{hit}{mark("trash", RED)}</sprite>'
+            f'<sprite name="_Down" visible="false">{hit}<shape><beginFill color="{WHITE}" alpha="0.35"/>'
+            f'<drawCircle x="16" y="16" radius="17"/><endFill/></shape>{mark("trash", "#9E2B23")}</sprite>'
+            f'</frame></clip>')
+
+
+def home_title_field(name, x, y, w, size, italic=False):
+    it = ' italic="true"' if italic else ""
+    return (f'<sprite name="_Text" x="{x}" y="{y}">'
+            f'<text name="{name}" x="0" y="0" width="{w}" height="{line_height(size)}" font="{FONT}" '
+            f'size="{size}" color="{WHITE}" bold="true"{it} align="left" selectable="false"></text>'
+            f'</sprite>')
+
+
+def home_scroll_part():
+    band = HOME_LIMIT * 1.1
+    right = LINE_W - 44
+    spinner = (f'<sprite name="_Loading">{disc(WHITE, 22, 30, 30, alpha=0)}'
+               f'<shape>{stroke(WHITE, 4)}<drawCircle x="30" y="30" radius="20"/></shape>'
+               f'<shape>{stroke(ORANGE, 4)}<path d="M 30 10 C 41 10 50 19 50 30"/></shape></sprite>')
+    return f'''<clip name="_Scroll"><frame>
+          {rect(NAVY_DARK, 0, 0, LINE_W, band, name="_BackImage")}
+          {spinner}
+          <clip name="_Image" mask="_MaskImage"/>
+          {rect(WHITE, 0, 0, LINE_W, band, name="_MaskImage")}
+          {state_clip("_Visual", [
+              ("on", rect(NAVY_DARK, 0, 0, LINE_W, band, alpha=0)),
+              ("off", rect(CREAM, 0, 0, LINE_W, band, alpha=0.55)),
+          ])}
+          {state_clip("_Back", [
+              ("on", rect(NAVY, 0, 0, LINE_W, HOME_STRIP, alpha=0.92) + rect(ORANGE, 0, 0, 5, HOME_STRIP)),
+              ("off", rect(NAVY, 0, 0, LINE_W, HOME_STRIP, alpha=0.68)),
+          ])}
+          {rect(ORANGE, 0, HOME_STRIP - 5, LINE_W, 5, name="_BackLoad")}
+          {home_title_field("_Text", 14, (HOME_STRIP - line_height(17)) / 2, 240, 17)}
+          {load_marks(right, 2)}
+          {delete_button(right, 2)}
+          <clip name="_Picto"/>
+          {rect(WHITE, 0, 0, 10, HOME_LIMIT, alpha=0, name="_Limit")}
+        </frame></clip>'''
+
+
+def home_static_part():
+    h = HOME_STATIC_LIMIT
+    w = LINE_W - 50
+    r = (h - 8) / 2
+    # A tab from the right edge, rounded on its left.
+    tab = lambda color, alpha: (
+        f'<shape><beginFill color="{color}" alpha="{alpha}"/>'
+        f'<path d="M {r} 4 L {w} 4 L {w} {h - 4} L {r} {h - 4} C {r * 0.45} {h - 4} 0 {r + 4 + r * 0.55} 0 {r + 4} '
+        f'C 0 {4 + r * 0.45} {r * 0.45} 4 {r} 4 Z"/><endFill/></shape>')
+    # One frame per pictogram name a way entry may give; the first stands for any other.
+    pictos = [(label, f'<sprite x="28" y="{h / 2}" scaleX="1.2" scaleY="1.2">{glyph(kind, WHITE)}</sprite>')
+              for label, kind in (("default", "pin"), ("river", "river"), ("walk", "walk"))]
+    return f'''<clip name="_Static"><frame>
+          {state_clip("_Back", [("on", tab(NAVY, 0.95)), ("off", tab(NAVY, 0.68))])}
+          {rect(ORANGE, r, h - 8, w - r, 4, name="_BackLoad")}
+          {state_clip("_Picto", pictos)}
+          {home_title_field("_Text", 48, (h - line_height(15)) / 2, 180, 15, italic=True)}
+          {load_marks(w - 36, (h - 32) / 2)}
+          {delete_button(w - 36, (h - 32) / 2)}
+          {rect(WHITE, 0, 0, 10, h, alpha=0, name="_Limit")}
+        </frame></clip>'''
+
+
+def way_strip_form(name, game=False):
+    band = WAY_LIMIT * 1.5
+    right = LINE_W - 34
+    title_x = 44
+    # The type's pill: the screen fits _Back and _Text to the label.
+    kind_pill = (f'<sprite name="_Type" x="12" y="{WAY_STRIP + 8}">'
+                 f'<shape name="_Back"><beginFill color="{ORANGE if game else SAND}"/><drawRoundRect x="0" y="0" width="60" '
+                 f'height="20" ellipseWidth="20"/><endFill/></shape>'
+                 f'{text("_Text", 8, (20 - line_height(11)) / 2, 44, line_height(11), 11, WHITE if game else NAVY, "", bold=True, align="center")}'
+                 f'</sprite>')
+    badge = (f'<sprite name="_Numero" x="8" y="{(WAY_STRIP - 26) / 2}">{disc(ORANGE, 13, 13, 13)}'
+             f'{text("_Text", 0, (26 - line_height(13)) / 2, 26, line_height(13), 13, WHITE, "", bold=True, align="center")}'
+             f'</sprite>')
+    if game:
+        badge += f'<sprite x="{LINE_W - 58}" y="{WAY_STRIP + 22}">{disc(ORANGE, 14)}{glyph("quiz", WHITE)}</sprite>'
+    strip = lambda a: rect(WHITE, 0, 0, LINE_W, WAY_STRIP, alpha=a)
+    return f'''<clip name="{name}"><frame>
+          {rect(NAVY_DARK, 0, 0, LINE_W, band, name="_BackImage")}
+          <clip name="_Image" mask="_MaskImage"/>
+          {rect(WHITE, 0, 0, LINE_W, band, name="_MaskImage")}
+          <sprite name="_Back">{rect(NAVY, 0, 0, LINE_W, WAY_STRIP, alpha=0.92)}</sprite>
+          <sprite name="_Visual" y="{WAY_STRIP}">{rect(NAVY, 0, 0, 6, band - WAY_STRIP)}</sprite>
+          {badge}
+          <sprite name="_Title" x="{title_x}" y="{(WAY_STRIP - line_height(15)) / 2}">
+            <text name="_Text" x="0" y="0" width="{right - 8 - title_x}" height="{line_height(15)}" font="{FONT}" size="15" color="{WHITE}" bold="true" align="left" selectable="false"></text>
+          </sprite>
+          {kind_pill}
+          {state_clip("_Picto", [
+              ("on", f'<sprite x="13" y="17">{glyph("go", WHITE)}</sprite>'),
+              ("off", f'<sprite x="13" y="17">{disc(WHITE, 10, alpha=0.25)}{glyph("seen", WHITE)}</sprite>'),
+          ], right, 0)}
+          <sprite name="_Lock" visible="false">
+            {rect(CREAM, 0, WAY_STRIP, LINE_W, band - WAY_STRIP, alpha=0.5, name="_Veil")}
+            <sprite name="_Icon" x="{LINE_W / 2}" y="{(band + WAY_STRIP) / 2}">{disc(NAVY_DARK, 15, alpha=0.8)}{glyph("lock", WHITE)}</sprite>
+          </sprite>
+          {rect(WHITE, 0, 0, 10, WAY_LIMIT, alpha=0, name="_Limit")}
+          {strip(0)}
+        </frame></clip>'''
+
+
+def way_cut_form():
+    return f'''<clip name="_ScrollCut"><frame>
+          <sprite name="_Back">{rect(SAND, 0, 0, LINE_W, WAY_CUT)}{rect(STONE, 0, WAY_CUT - 1.5, LINE_W, 1.5)}</sprite>
+          <sprite name="_Title" x="16" y="{(WAY_CUT - line_height(14)) / 2}">
+            <text name="_Text" x="0" y="0" width="{LINE_W - 32}" height="{line_height(14)}" font="{FONT}" size="14" color="{NAVY}" bold="true" align="left" selectable="false"></text>
+          </sprite>
+          {rect(WHITE, 0, 0, 10, WAY_CUT, alpha=0, name="_Limit")}
+        </frame></clip>'''
+
+
+# What the home and circuit sections hold in their _Scene (the screens place and size it).
+def scroll_list(statics=False):
+    mask = f'<shape name="_MaskScroll"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>'
+    # Timeline clips: the design engine walks only those to the pictures they hold.
+    lists = '<clip name="_ListScroll" mask="_MaskScroll"/>' + (
+        '<clip name="_ListStatic"/>' if statics else "")
+    return mask + lists
+
+
+SECTION_CONTENT = {"SectionHome": scroll_list(statics=True), "SectionWay": scroll_list()}
+
+
+def home_way_symbols():
+    return f'''    <!-- A line of the home list: the part of its mode (_Scroll: the picture band with its
+         title strip, state mark, delete button and pictogram; _Static: a tab above the
+         footer); the screen keeps one and removes the other. -->
+    <clip class="DesignHomeLine"><frame>
+        {home_scroll_part()}
+        {home_static_part()}
+    </frame></clip>
+
+    <!-- A step of the circuit list, in three forms (_ScrollStandard for "display", _ScrollGame
+         for "game", _ScrollCut for a heading); the screen keeps the step's one. -->
+    <clip class="DesignWayLine"><frame>
+        {way_strip_form("_ScrollStandard")}
+        {way_strip_form("_ScrollGame", game=True)}
+        {way_cut_form()}
+    </frame></clip>'''
+# ---- end of the home and circuit screens ----
 
 
 def main():

@@ -1,29 +1,166 @@
 #include "ORVrun/scenes/ORVHome.h"
 
-#include <algorithm>
-
+#include "ORVrun/CoreClips.h"
+#include "ORVrun/CoreInputState.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/HeaderCalls.h"
+#include "ORVrun/scenes/ScreenTools.h"
+#include "insert/Constants.h"
+#include "insert/Tools.h"
+#include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
+#include "kaLIpe/VodedI/MiscTools.h"
+#include "platform/core/Runtime.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/text/TextField.h"
+#include "platform/value/Function.h"
 
 namespace orv {
+
+using kaLIpe::readMember;
+using platform::Value;
 
 const platform::ClassInfo& ORVHome::staticClassInfo() {
   static platform::ClassInfo info("ORVHome", &ScreenSkeleton::staticClassInfo(), "");
   return info;
 }
 
+namespace {
+struct HomeState {
+  bool isFirstOpen = false;
+};
+}  // namespace
+
+bool& ORVHome::isFirstOpen() {
+  return platform::Runtime::current().get<HomeState>().isFirstOpen;
+}
+
 bool ORVHome::offers(std::string_view operation) const {
   return operation == "defineUnloadFirst" || operation == "closeWebview";
 }
 
-// The home screen's list is not there yet: the id leaves the stored list.
-void ORVHome::removeWay(const platform::Value& id) {
-  auto* downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
-  if (!downloaded) return;
-  auto& items = downloaded->items();
-  items.erase(std::remove(items.begin(), items.end(), id), items.end());
-  if (ORVCore::Web())
-    ORVCore::Web()->SetShareVar("listWayDownloaded", ORVCore::listWayDownloaded());
+std::weak_ptr<ORVHome> ORVHome::weakSelf() {
+  return std::static_pointer_cast<ORVHome>(shared_from_this());
+}
+
+void ORVHome::defineValuesBeforeLoad() {
+  ScreenSkeleton::defineValuesBeforeLoad();
+  listScroll = screen::part(scene, {"_ListScroll"});
+  maskScroll = screen::part(scene, {"_MaskScroll"});
+  listStatic = screen::part(scene, {"_ListStatic"});
+  if (auto* list = screen::display(listScroll)) list->setCacheAsBitmap(true);
+  const auto& web = ORVCore::Web();
+  isFirstOpen() = web && web->GetShareVar("isFirstOpen").isNothing();
+}
+
+void ORVHome::defineEvents() {
+  ScreenSkeleton::defineEvents();
+  auto owner = core();
+  if (!owner) return;
+  auto weak = weakSelf();
+  owner->addGlobalDown("downList", Value(platform::Function::make0([weak] {
+                         if (auto self = weak.lock()) self->downList();
+                       })),
+                       name());
+  owner->addGlobalUp("upList", Value(platform::Function::make0([weak] {
+                       if (auto self = weak.lock()) self->upList();
+                     })),
+                     name());
+  if (!listScroll.isNothing())
+    owner->applyScroll("scrollingListScrollHome", listScroll,
+                       Value(platform::makeRecord({{"x", false}, {"y", true}})), maskScroll,
+                       name());
+}
+
+void ORVHome::defineDesign() {
+  // The title first: the engine's end call may run inside the marking.
+  const Value holder = screen::part(ORVHeader::home(), {"_Header"});
+  if (bars::homeTitle().isNothing() && !holder.isNothing()) {
+    bars::homeTitle() = newClipIn(holder, "DesignHeaderHomeText");
+    if (auto* title = screen::display(bars::homeTitle())) {
+      const auto& at = ORVCore::isPad() ? Constants::DESIGN_HEADER_TITLE_POSITION_PAD
+                                        : Constants::DESIGN_HEADER_TITLE_POSITION_PHONE;
+      const double scale = screen::layout("DESIGN_HEADER_TITLE_SIZE");
+      title->setScaleX(scale);
+      title->setScaleY(scale);
+      title->setX(at[0]);
+      title->setY(at[1]);
+    }
+  }
+  ScreenSkeleton::defineDesign();
+}
+
+void ORVHome::defineDesignAfterLoad() {
+  const Value values = readMember(ORVCore::dataDefault(), "values");
+  const std::string banner = screen::configText(
+      readMember(values, ORVCore::isPad() ? "homeBannerPad" : "homeBannerPhone"));
+  const Value holder = screen::part(ORVHeader::home(), {"_Header"});
+  if (banner.empty() || holder.isNothing()) return;
+  // A package path or a picture the configuration's merge stored; an address as it is.
+  const bool address = banner.rfind("http", 0) == 0;
+  ORVCore::addLoadBitmapForScene(name(), holder, banner, "banner_side", false,
+                                 address ? "link" : "local");
+}
+
+void ORVHome::defineOpenBeforeLoad() {
+  if (isOpening) applyList();
+}
+
+void ORVHome::defineLoad() {
+  fitPictures();
+  const double width = screen::stageWidth();
+  const double height = screen::stageHeight();
+  // The banner and the title above it follow the stage's width.
+  if (auto* banner = clipAt(ORVHeader::home(), {"_Header"}); banner && banner->width() > 0) {
+    const double scale = banner->scaleX() * width / banner->width();
+    banner->setScaleX(scale);
+    banner->setScaleY(scale);
+  }
+  const double top = ORVInterfaces::headerHeight();
+  if (auto* list = screen::display(listScroll)) list->setY(top);
+  if (auto* mask = screen::display(maskScroll)) {
+    mask->setY(top);
+    mask->setWidth(width);
+    mask->setHeight(height - top - ORVInterfaces::footerHeight());
+  }
+  const std::string advert = screen::configText(readMember(ORVCore::valuesByLanguage(), "advert"));
+  if (isOpening && Tools::hasInternet() && !advert.empty())
+    ORVCore::openWebview(advert, -1, -1, 0, -1, true, true, Value(), true);
+  else
+    bars::hideWebviewHeader();
+  if (auto* statics = screen::display(listStatic))
+    statics->setY(height - ORVInterfaces::footerRealHeight());
+  bars::isBookmarkMode() = false;
+  const Value inner = readMember(ORVHeader::intern(), "header");
+  screen::show(screen::part(inner, {"_Info", "_ButtonReturn"}), true);
+  screen::show(screen::part(inner, {"_Info", "_ButtonHome"}), true);
+  dataPressList.active = false;
+}
+
+void ORVHome::defineOpen() {
+  const bool first = isOpening;
+  ScreenSkeleton::defineOpen();
+  if (!first) loopScrollWay(true);
+}
+
+void ORVHome::defineFirstOpen() {
+  auto* title = screen::field(screen::part(bars::homeTitle(), {"_Title"}));
+  if (!title) return;
+  const auto texts = ORVInterfaces::textList("title");
+  title->setText(texts.empty() ? "" : texts.front());
+}
+
+void ORVHome::loopGlobal() {
+  PressList& press = dataPressList;
+  if (press.active && ORVCore::mouse().click && !isDeleteMode) {
+    if (--press.time <= 0) {
+      press.active = false;
+      applyDeleteMode(true);
+    }
+  }
+  loopScrollWay();
 }
 
 }  // namespace orv

@@ -1,54 +1,152 @@
 #pragma once
-// The way scene: its constants and the scene template; its content comes with the
-// screen itself.
+// The circuit screen: one downloaded circuit as a list of its steps in `numero` order,
+// each marked as consulted or not, locked once consulted unless it may be read again;
+// the automatic step opened by itself; the play-count gate of contest steps and the
+// choice between contest (save) mode and free mode.
+//
+// Files: ORVWay.cpp (the scene template's hooks), ORVWay_List.cpp (applying a circuit,
+// building the list, marks and locks, placing and virtualising the list), ORVWay_Steps.cpp
+// (taps, opening a step through the gate, the reset token), ORVWay_Mode.cpp (the mode
+// buttons and the mode switch), ORVWay_Actions.cpp (what the core and the footer actions
+// read), WayDescription.h (the way description's readers). The contest itself, the map
+// and the plans stand in until their screens come (ORVWay_Least.cpp).
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ORVrun/scenes/ScreenSkeleton.h"
+#include "platform/value/Record.h"
 
 namespace orv {
 
 class ORVWay : public ScreenSkeleton {
   PLATFORM_OBJECT(ORVWay)
  public:
+  using Value = platform::Value;
+  using RecordPtr = std::shared_ptr<platform::Record>;
+
   std::string name() const override { return "way"; }
   std::string classSection() const override { return "SectionWay"; }
+
+  void defineDesign() override;
+  void defineValuesAfterLoad() override;
+  void defineLoad() override;
+  void defineUnload() override;
+
+  // Opens the circuit of the way entry: its description from dataWays or its package's
+  // "build/way.xml", the list built, then the screen.
+  void applyWay(const Value& wayEntry);
+  // Marks, colours, locks and the automatic step, afresh.
+  void applyListAfterLoad();
+  // The list and its mask under the header.
+  void applyDesignByHeader();
+  // A fresh way score record of the current circuit for every profile.
+  void refreshAllUsers();
+  // Save mode (true) or free mode; runs when no mode is stored, the state changes, or forced.
+  void applyScoreSave(bool state, bool force = false);
+  // Opens page 1 of the step of that line, within the contest's plays.
+  void openStep(const Value& line);
+
+  // ---- State ----
   // The circuit shown (a way entry of the configuration), or null.
-  platform::Value actualWay = platform::Value::null();
+  Value actualWay = Value::null();
+  // The way description of actualWay ("build/way.xml"), or null.
+  Value dataWay = Value::null();
+  // The circuit's folder: its storage address, and "ways/" + id + "/".
+  std::string actualPath;
+  std::string actualPathLocal;
+  // The list lines in `numero` order; step id to step record (a record; the footer's step
+  // preview reads it).
+  std::vector<Value> listStep;
+  Value listStepById = Value(std::make_shared<platform::Record>());
+  Value listScroll = Value::null();
+  Value maskScroll = Value::null();
+  // The list was rebuilt and its pictures not fitted yet.
+  bool isChanged = true;
+  // The automatic step's line, opened when the screen becomes active, or null.
+  Value lineToOpen = Value::null();
+  // No mode has been stored yet.
+  bool isScoreSaveNew = true;
+
+  // ---- Static state read by the other screens ----
+  // Save (contest) mode is chosen; false in free mode.
+  static bool& isScoreSave();
+  // The position of the step list, restored at each opening (0: the top).
+  static double& actualScrollPosition();
+  // The current circuit is a contest circuit.
+  static bool& hasScoreDisplay();
+  // The configuration's date lies before the circuit's end of contest: no plays given back.
+  static bool& isScoreEnd();
+  // The logged-in profile (or the anonymous record in free mode), or null; its way score
+  // record of the current circuit, or null; the id of the logged-in profile, or "".
+  static Value& actualUser();
+  static Value& actualUserWay();
+  static std::string& actualScoreProfil();
+  // The last reading of the header's game time, in seconds.
+  static double& timeGlobal();
   // Cleared by the core at the end of every scene slide.
   static bool& hasPlanOpen();
+
+  // ---- Used by the core and the footer actions (ORVWay_Actions.cpp) ----
+  // Contest mode is on (stored isScoreSave) and the circuit shown has `score` 1.
+  static bool isScoreAndLog();
+  // The step record of the current description whose id attribute is id; an empty
+  // record when there is none.
+  static Value getStepById(const Value& id);
+  // The attributes of the current description's map mark of that step; an empty record
+  // when there is none.
+  static Value getStepByIdInLocalisation(const Value& id);
   // The reset list's callback of the stored profiles: forgets every profile.
   static void cleanAllUser();
 
-  // ---- Used by the core and the footer actions (ORVWay_Actions.cpp; the map, plan and
-  //      contest operations stand in until the screen comes, ORVWay_Least.cpp) ----
-  // The way description of actualWay ("build/way.xml"), or null.
-  platform::Value dataWay = platform::Value::null();
-  // The position of the step list, restored at each opening (0: the top).
-  static double& actualScrollPosition();
-  // Contest mode is on (stored isScoreSave) and the circuit shown has `score` 1.
-  static bool isScoreAndLog();
-  // The first entry of the circuit's way description, other than "data", "localisation"
-  // and "texts", whose id attribute is id; an empty record when there is none.
-  static platform::Value getStepById(const platform::Value& id);
+  // ---- The contest, the map and the plans (ORVWay_Least.cpp until their screens) ----
+  // Logs the profile in (a record with id, mail, name, location, city, country), or out
+  // with nothing.
+  static void openScoreProfil(const Value& profile = Value());
+  // The play-count alerts.
+  static void displayScoreNumber();
+  // The profile window.
+  static void openLog();
+  // The header's log-out of the contest profile.
+  static void closeScoreProfil();
   // The contest's high-score page, or the connection alert offline.
-  static void downScoreEndOpen(const platform::Value& event = platform::Value());
+  static void downScoreEndOpen(const Value& event = Value());
   // The close function of the profile window.
   static void cleanScoreLog();
   void openWorldMap();
   void openPlan(int numeroMap = -1);
   void centerWorldMap();
 
-  // ---- Used by the bars (ORVWay_BarsLeast.cpp until the screen comes) ----
-  // Contest mode is on (the save mode; stored under "isScoreSave").
-  static bool& isScoreSave();
-  // The header's log-out of the contest profile.
-  static void closeScoreProfil();
-  // The step list, whose scroll the header's return makes active again, and the step
-  // records by id (the footer's step preview reads them).
-  platform::Value listScroll = platform::Value::null();
-  platform::Value listStepById = platform::Value::null();
-
  protected:
   std::string traceLabel() const override { return "> WAY"; }
+  void defineValuesBeforeLoad() override;
+  void defineEvents() override;
+  void defineOpen() override;
+
+ private:
+  // ---- ORVWay_List.cpp ----
+  void applyWay_load(const Value& description);
+  void applyWay_fail(const std::string& path);
+  void applyList();
+  Value buildLine(const Value& step, double& top);
+  void dropLines();
+  double lineScale() const;
+  // Only the lines over the mask stay in the list clip while the list is taller.
+  void virtualise();
+  // The mask between the bars.
+  void sizeMask();
+  // The scroll registration, made again for the list where it stands.
+  void applyListScroll();
+  RecordPtr scrollParam_ = std::make_shared<platform::Record>();
+  // ---- ORVWay_Steps.cpp ----
+  void downLine(const Value& line);
+  void giveBackPlays(const Value& record);
+  // ---- ORVWay_Mode.cpp ----
+  void downButtonSave();
+  void downButtonFree();
+  void applyModeButtons();
+  std::weak_ptr<ORVWay> weakSelf();
 };
 
 }  // namespace orv

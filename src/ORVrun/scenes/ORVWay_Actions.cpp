@@ -1,6 +1,7 @@
 // What the core and the footer actions read of the circuit screen.
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/WayDescription.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
@@ -30,16 +31,14 @@ bool ORVWay::isScoreAndLog() {
 
 Value ORVWay::getStepById(const Value& id) {
   auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
-  const Value description = way ? way->dataWay : Value();
-  const std::string wanted = kaLIpe::textOf(id);
-  for (const std::string& key : kaLIpe::keysOf(description)) {
-    if (key == "data" || key == "localisation" || key == "texts") continue;
-    const Value entry = readMember(description, key);
-    if (entry.isObject() &&
-        kaLIpe::textOf(readMember(readMember(entry, "Parametres"), "id")) == wanted)
-      return entry;
-  }
-  return Value(platform::makeRecord());
+  const Value step = WayDescription::stepById(way ? way->dataWay : Value(), kaLIpe::textOf(id));
+  return step.isNothing() ? Value(platform::makeRecord()) : step;
+}
+
+Value ORVWay::getStepByIdInLocalisation(const Value& id) {
+  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  const Value mark = WayDescription::markOfStep(way ? way->dataWay : Value(), kaLIpe::textOf(id));
+  return mark.isNothing() ? Value(platform::makeRecord()) : mark;
 }
 
 }  // namespace orv

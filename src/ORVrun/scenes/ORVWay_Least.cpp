@@ -1,10 +1,19 @@
-// The circuit screen's map, plan and contest operations, standing in until the screen
-// comes: they note what they were asked.
+// The circuit screen's contest, map and plan operations, standing in until their screens
+// come: they note what they were asked.
 #include "ORVrun/scenes/LeastCalls.h"
 #include "ORVrun/scenes/ORVWay.h"
 
 namespace orv {
 
+void ORVWay::openScoreProfil(const platform::Value& profile) {
+  LeastCalls::note(profile.isNothing() ? "ORVWay.openScoreProfil out" : "ORVWay.openScoreProfil");
+}
+void ORVWay::displayScoreNumber() {
+  LeastCalls::note("ORVWay.displayScoreNumber");
+}
+void ORVWay::openLog() {
+  LeastCalls::note("ORVWay.openLog");
+}
 void ORVWay::downScoreEndOpen(const platform::Value&) {
   LeastCalls::note("ORVWay.downScoreEndOpen");
 }

@@ -16,7 +16,7 @@ bool HeadlessNativeAlert::show(const std::string& title, const std::string& mess
   if ((a == "0" || a == "1") && std::stoul(a) < buttons)
     answerLater(std::move(answer), a);
   else
-    open_.push_back(Open{buttons, std::move(answer)});
+    open_.push_back(Open{buttons, std::move(answer), shown_.size() - 1});
   return true;
 }
 

@@ -34,6 +34,10 @@ class HeadlessNativeAlert : public NativeAlert {
   const std::vector<Shown>& shown() const noexcept { return shown_; }
   // Alerts still open (the newest is on top).
   std::size_t openCount() const noexcept { return open_.size(); }
+  // The alert on top, or null when none is open.
+  const Shown* top() const noexcept {
+    return open_.empty() ? nullptr : &shown_[open_.back().shown];
+  }
   // Presses button "0" or "1" of the top alert; its answer comes on a later turn. False
   // when no alert is open or it has no such button.
   bool press(const std::string& index);
@@ -42,6 +46,7 @@ class HeadlessNativeAlert : public NativeAlert {
   struct Open {
     std::size_t buttons;
     Answer answer;
+    std::size_t shown;  // its place in shown_
   };
   void answerLater(Answer answer, const std::string& index);
   Settings settings_;

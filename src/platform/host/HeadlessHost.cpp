@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/Stage.h"
 #include "platform/graphics/DrawClasses.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/host/HeadlessAlertPicture.h"
 #include "platform/input/InputManager.h"
 #include "platform/render/Renderer.h"
 
@@ -165,6 +167,11 @@ std::shared_ptr<BitmapData> HeadlessHost::render() {
     canvas_ = BitmapData::create(w, h, false, 0);
   if (!canvas_) return nullptr;
   Renderer::renderStage(*stage_, *canvas_);
+  // An open native alert stands over the screen, as on a device.
+  if (auto* alerts = dynamic_cast<HeadlessNativeAlert*>(runtime_->find<NativeAlert>()))
+    if (const auto* top = alerts->top())
+      Renderer::draw(*HeadlessAlertPicture::make(top->title, top->message, top->buttons, w, h),
+                     *canvas_, Matrix());
   return canvas_;
 }
 

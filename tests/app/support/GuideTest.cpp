@@ -77,12 +77,14 @@ void GuideTest::restartKeepingStorage() {
   restart();
 }
 
-void GuideTest::start(int width, int height) {
+void GuideTest::start(int width, int height, bool online) {
   if (!copied_ && !fs::exists(rt().settings().packageDir / "ORV"))
     fs::create_directory_symlink(kSource / "data" / "ORV", rt().settings().packageDir / "ORV");
   orv::HeadlessGuide::Options options;
   options.width = width;
   options.height = height;
+  options.online = online;
+  options.networkWaitMs = networkWaitMs;
   std::string base = url("/");
   base.pop_back();
   options.board = base;

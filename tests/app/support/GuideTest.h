@@ -31,9 +31,12 @@ class GuideTest : public testing_support::BoardTest {
   // The guide ended and a fresh runtime on the same folders: the next start finds what
   // the last run stored.
   void restartKeepingStorage();
-  // Starts the guide at that size (a phone by default).
-  void start(int width = 375, int height = 667);
+  // Starts the guide at that size (a phone by default), online or not.
+  void start(int width = 375, int height = 667, bool online = true);
   orv::HeadlessGuide& guide() { return *guide_; }
+  // Real time a frame waits for the network's replies (set before start()); a short wait
+  // lets frames run while a slow reply arrives.
+  double networkWaitMs = 3000;
   orv::ORVCore& core();
   // Frames until loading reaches the progress (or maxFrames); answers whether it did.
   bool runUntilProgress(double progress, int maxFrames = 300);

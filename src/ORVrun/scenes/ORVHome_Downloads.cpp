@@ -1,0 +1,219 @@
+// Download requests, the package queue's callbacks and the first start's offer.
+//
+// A package is downloaded and extracted into a staging folder of its own, "staging/" and
+// the circuit id, and takes the place of the circuit's folder "ways/" + id only once it
+// is complete: an update keeps the installed circuit until then, and a failed download
+// or extraction leaves the circuit as it was.
+#include <algorithm>
+
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ScreenTools.h"
+#include "insert/Constants.h"
+#include "insert/Tools.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Link/WebLink.h"
+#include "platform/core/Runtime.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/storage/FileStorage.h"
+#include "platform/storage/Printable.h"
+#include "platform/value/List.h"
+
+namespace orv {
+
+using kaLIpe::readMember;
+using kaLIpe::textOf;
+using kaLIpe::writeMember;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kStaging = "staging/";
+
+std::string titleIn(const Value& entry) {
+  return ORVInterfaces::titleOf(entry);
+}
+
+Value partOf(const Value& entry) {
+  return readMember(readMember(entry, "clip"), "line");
+}
+
+void storeKey(const char* key, const Value& value) {
+  if (const auto& web = ORVCore::Web()) web->SetShareVar(key, value);
+}
+
+// The package address in the circuit's language.
+std::string packageOf(const Value& entry) {
+  const auto paths = kaLIpe::itemsOf(readMember(entry, "path"));
+  const Value path = readMember(entry, "path");
+  const int index = static_cast<int>(readMember(entry, "thisLanguage").toNumber());
+  if (path.isList()) {
+    if (index >= 0 && index < static_cast<int>(paths.size())) return textOf(paths[index]);
+    return "";
+  }
+  return textOf(path);
+}
+
+}  // namespace
+
+void ORVHome::askDownload(const Value& line) {
+  const Value entry = readMember(line, "data");
+  currentTargetDownload = entry;
+  writeMember(entry, "prevState",
+              screen::frameOf(screen::part(readMember(line, "line"), {"_PictoLoad"})));
+  auto weak = weakSelf();
+  screen::alert("downloadWay", {"...", "*name* (*size*) ?", "Ok", "Cancel"},
+                {{"*name*", titleIn(entry)}, {"*size*", textOf(readMember(entry, "size"))}},
+                [weak](const Value& answer) {
+                  if (auto self = weak.lock()) self->answerDownload(answer);
+                });
+}
+
+void ORVHome::answerDownload(const Value& answer) {
+  const Value entry = currentTargetDownload;
+  const Value mark = screen::part(partOf(entry), {"_PictoLoad"});
+  const std::string id = textOf(readMember(entry, "id"));
+  if (screen::isFirstButton(answer) && Tools::hasInternet()) {
+    if (listDataDownloaded->contains(id)) {
+      screen::alert("downloadWayWait", {"...", "...", "Ok"});
+      return;
+    }
+    // An out-of-date circuit stays installed until its new package is in.
+    listDataDownloaded->put(id, entry);
+    Tools::fileZipQueueChange(true);
+    queueDownload(entry);
+    return;
+  }
+  if (screen::isFirstButton(answer)) screen::alert("downloadWayError", {"...", "...", "Ok"});
+  screen::showFrame(mark, textOf(readMember(entry, "prevState")));
+}
+
+void ORVHome::queueDownload(const Value& entry) {
+  const std::string id = textOf(readMember(entry, "id"));
+  const std::string url = packageOf(entry);
+  if (!ORVCore::isSafeWayId(id) || url.empty()) {
+    screen::traceFailure("ORVHome.download", "the circuit \"" + platform::printable(id) +
+                                                 "\" has no package to download");
+    downloadFailed(id);
+    return;
+  }
+  // What an earlier run left half-done goes first.
+  const std::string staging = kStaging + id;
+  Tools::fileRemove(staging);
+  auto weak = weakSelf();
+  Tools::fileZipQueueAdd(
+      url, staging, id,
+      [weak](const std::string& done) {
+        if (auto self = weak.lock()) self->downloadLoaded(done);
+      },
+      [weak](const std::string& running, double percent) {
+        if (auto self = weak.lock()) self->downloadProgress(running, percent);
+      },
+      [weak](const std::string& failed) {
+        if (auto self = weak.lock()) self->downloadFailed(failed);
+      });
+}
+
+void ORVHome::downloadProgress(const std::string& id, double percent) {
+  const Value entry = listDataDownloaded->at(id);
+  if (entry.isNothing() || !isActive) return;
+  const Value part = partOf(entry);
+  auto* bar = screen::display(screen::part(part, {"_BackLoad"}));
+  const auto* back = screen::display(screen::part(part, {"_Back"}));
+  if (bar && back) bar->setWidth(back->width() * std::clamp(percent, 0.0, 100.0) / 100);
+}
+
+void ORVHome::downloadLoaded(const std::string& id) {
+  Value entry = listDataDownloaded->at(id);
+  if (entry.isNothing()) entry = listWayById->at(id);
+  if (!Tools::fileReplace(kStaging + id, std::string(Constants::ZIP_WAY) + id)) {
+    downloadFailed(id);
+    return;
+  }
+  auto* downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
+  if (!downloaded) {
+    ORVCore::listWayDownloaded() = Value(platform::makeList());
+    downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
+  }
+  if (std::none_of(downloaded->items().begin(), downloaded->items().end(),
+                   [&](const Value& item) { return textOf(item) == id; }))
+    downloaded->push(Value(id));
+  storeKey("listWayDownloaded", ORVCore::listWayDownloaded());
+  writeMember(entry, "isLoad", true);
+  writeMember(entry, "obsolete", false);
+  if (!ORVCore::storeDefault())
+    screen::traceFailure("ORVHome.download", "the configuration could not be stored");
+  const Value part = partOf(entry);
+  if (auto* bar = screen::display(screen::part(part, {"_BackLoad"}))) bar->setWidth(0);
+  screen::showFrame(screen::part(part, {"_Back"}), "on");
+  screen::showFrame(screen::part(part, {"_Visual"}), "on");
+  screen::show(screen::part(part, {"_PictoLoad"}), false);
+  screen::show(screen::part(part, {"_ButtonDelete"}), isDeleteMode);
+  listDataDownloaded->erase(id);
+  // The new package's description replaces the old one at its next opening.
+  ORVCore::dataWays()->erase(id);
+  forgetOnWayScreen(id);
+  if (auto* consultation = ORVCore::dataConsultation().ptr<platform::Record>()) {
+    consultation->put(id, Value(platform::makeRecord()));
+  } else {
+    ORVCore::dataConsultation() =
+        Value(platform::makeRecord({{id, Value(platform::makeRecord())}}));
+  }
+  storeKey("dataConsultation", ORVCore::dataConsultation());
+}
+
+void ORVHome::downloadFailed(const std::string& id) {
+  Value entry = listDataDownloaded->at(id);
+  if (entry.isNothing()) entry = listWayById->at(id);
+  listDataDownloaded->erase(id);
+  if (ORVCore::isSafeWayId(id)) Tools::fileRemove(kStaging + id);
+  const Value part = partOf(entry);
+  if (auto* bar = screen::display(screen::part(part, {"_BackLoad"}))) bar->setWidth(0);
+  const Value mark = screen::part(part, {"_PictoLoad"});
+  screen::show(mark, true);
+  // An installed circuit stays as it was: out of date, still there.
+  const bool installed = readMember(entry, "isLoad").toBool();
+  screen::showFrame(mark, installed ? "obsolete" : "error");
+  screen::traceFailure("ORVHome.download",
+                       "the package of \"" + platform::printable(id) +
+                           "\" did not arrive whole; the circuit stays as it was");
+  // One alert for the failed package and those the queue gives up with it.
+  if (failureShown_) return;
+  failureShown_ = true;
+  auto weak = weakSelf();
+  screen::alert(
+      "downloadWayFailed",
+      {"Oops", "Le circuit « *name* » n'a pas pu être téléchargé. Réessayez plus tard.", "Ok"},
+      {{"*name*", titleIn(entry)}}, [weak](const Value&) {
+        if (auto self = weak.lock()) self->failureShown_ = false;
+      });
+}
+
+void ORVHome::closeWebview() {
+  if (!isFirstOpen()) return;
+  isFirstOpen() = false;
+  storeKey("isFirstOpen", Value(false));
+  auto weak = weakSelf();
+  screen::alert("homeAuto", {"...", "...", "Ok", "Cancel"}, {}, [weak](const Value& answer) {
+    if (auto self = weak.lock()) self->answerFirstOpen(answer);
+  });
+}
+
+void ORVHome::answerFirstOpen(const Value& answer) {
+  if (!screen::isFirstButton(answer) || !Tools::hasInternet()) return;
+  std::vector<Value> lines = listListScroll;
+  lines.insert(lines.end(), listListStatic.begin(), listListStatic.end());
+  for (const Value& line : lines) {
+    const Value entry = readMember(line, "data");
+    const std::string id = textOf(readMember(entry, "id"));
+    if (readMember(entry, "auto").toNumber() != 1 || readMember(entry, "isLoad").toBool() ||
+        listDataDownloaded->contains(id))
+      continue;
+    listDataDownloaded->put(id, entry);
+    screen::showFrame(screen::part(readMember(line, "line"), {"_PictoLoad"}), "wait");
+    queueDownload(entry);
+  }
+}
+
+}  // namespace orv
