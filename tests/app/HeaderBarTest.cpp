@@ -9,6 +9,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVSearch.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
@@ -452,11 +453,14 @@ TEST_F(HeaderBarTest, TheCloseBarClosesTheWebViewAndTellsHome) {
   ORVCore::openWebview(url("/site/fr/index.html"), -1, -1, 0, 0, true, true, Value(), true);
   const Value bar = ORVHeader::webview().get("header");
   ASSERT_TRUE(BarsTest::shown(bar));
-  asked();
+  // Home answers a page closed over it with the first start's offer, once.
+  orv::ORVHome::isFirstOpen() = true;
+  const auto before = alerts().shown().size();
   tap(clipValueAt(bar, {"_ButtonClose"}));
   EXPECT_FALSE(ORVCore::webview().target);
   EXPECT_FALSE(face(bar)->parent()) << "the close bar came down";
-  EXPECT_EQ(asked(), std::vector<std::string>{"ORVHome.closeWebview"});
+  EXPECT_EQ(alerts().shown().size(), before + 1);
+  EXPECT_FALSE(orv::ORVHome::isFirstOpen());
 }
 
 TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/display/DisplayObject.h"
@@ -42,7 +44,23 @@ class HomePictures : public app_test::HomeSession,
         100000));
     guide().run(4);
   }
+  // Every picture of the screen shown is in (they load on later turns).
+  bool picturesIn() {
+    auto in = [](const Value& holder) {
+      const auto* d = kaLIpe::displayOf(holder);
+      return d && kaLIpe::childCount(holder) > 0 && d->width() > 0;
+    };
+    if (core().actualSceneName() == "way") {
+      for (const Value& line : way()->listStep)
+        if (!in(orv::clipValueAt(readMember(line, "line"), {"_Image"}))) return false;
+      return true;
+    }
+    for (const char* id : {"remparts", "vieilleville"})
+      if (!in(partOf(id, "_Image")) || !in(partOf(id, "_Picto"))) return false;
+    return true;
+  }
   void expectPicture(const std::string& what) {
+    ASSERT_TRUE(runUntil([&] { return picturesIn(); }, 100000)) << what;
     const auto [width, height] = GetParam();
     const std::string name = what + "_" + std::to_string(width) + "x" + std::to_string(height);
     std::filesystem::create_directories(GUIDE_APP_SNAPSHOTS);

@@ -503,13 +503,14 @@ TEST_F(HomeLongListTest, OnlyTheLinesInViewShowTheirPictures) {
   }
   ASSERT_GT(shown, 1);
   ASSERT_LT(shown, kWays);
-  // The list dragged up by three lines: the lines that came into view get their pictures,
+  // The list dragged up to its end: the lines that came into view get their pictures,
   // those that left it leave the display and keep them loaded.
-  const auto* d = kaLIpe::displayOf(line(id(4)));
-  const auto r = d->getRect(&platform::Stage::current());
+  const auto* mask = kaLIpe::displayOf(home()->maskScroll);
+  const auto r = mask->getRect(&platform::Stage::current());
   const double ratio = ORVCore::screen()->at("ratio").toNumber();
-  guide().host().drag(guide().host().frame() + 1, {r.x + 20, r.y + r.height / 2},
-                      {r.x + 20, r.y + r.height / 2 - 660 * ratio}, 6);
+  const double travel = std::min(kWays * 220 - mask->height(), mask->height() - 40);
+  guide().host().drag(guide().host().frame() + 1, {r.x + 40, r.y + r.height - 20},
+                      {r.x + 40, r.y + r.height - 20 - travel * ratio}, 6);
   guide().run(12);
   for (int n = 1; n <= kWays; ++n) {
     EXPECT_EQ(pictured(n), inView(n)) << n;

@@ -5,7 +5,6 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVHeader.h"
-#include "ORVrun/scenes/HeaderCalls.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
@@ -77,9 +76,9 @@ void ORVHome::defineEvents() {
 void ORVHome::defineDesign() {
   // The title first: the engine's end call may run inside the marking.
   const Value holder = screen::part(ORVHeader::home(), {"_Header"});
-  if (bars::homeTitle().isNothing() && !holder.isNothing()) {
-    bars::homeTitle() = newClipIn(holder, "DesignHeaderHomeText");
-    if (auto* title = screen::display(bars::homeTitle())) {
+  if (ORVHeader::homeTitle().isNothing() && !holder.isNothing()) {
+    ORVHeader::homeTitle() = newClipIn(holder, "DesignHeaderHomeText");
+    if (auto* title = screen::display(ORVHeader::homeTitle())) {
       const auto& at = ORVCore::isPad() ? Constants::DESIGN_HEADER_TITLE_POSITION_PAD
                                         : Constants::DESIGN_HEADER_TITLE_POSITION_PHONE;
       const double scale = screen::layout("DESIGN_HEADER_TITLE_SIZE");
@@ -129,10 +128,10 @@ void ORVHome::defineLoad() {
   if (isOpening && Tools::hasInternet() && !advert.empty())
     ORVCore::openWebview(advert, -1, -1, 0, -1, true, true, Value(), true);
   else
-    bars::hideWebviewHeader();
+    screen::show(readMember(ORVHeader::webview(), "header"), false);
   if (auto* statics = screen::display(listStatic))
     statics->setY(height - ORVInterfaces::footerRealHeight());
-  bars::isBookmarkMode() = false;
+  ORVHeader::isBookmarkMode() = false;
   const Value inner = readMember(ORVHeader::intern(), "header");
   screen::show(screen::part(inner, {"_Info", "_ButtonReturn"}), true);
   screen::show(screen::part(inner, {"_Info", "_ButtonHome"}), true);
@@ -146,7 +145,7 @@ void ORVHome::defineOpen() {
 }
 
 void ORVHome::defineFirstOpen() {
-  auto* title = screen::field(screen::part(bars::homeTitle(), {"_Title"}));
+  auto* title = screen::field(screen::part(ORVHeader::homeTitle(), {"_Title"}));
   if (!title) return;
   const auto texts = ORVInterfaces::textList("title");
   title->setText(texts.empty() ? "" : texts.front());

@@ -4,7 +4,6 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVHeader.h"
-#include "ORVrun/scenes/HeaderCalls.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/Values.h"
@@ -135,9 +134,9 @@ void ORVWay::defineDesign() {
        {std::pair{"_ButtonSave", save}, std::pair{"_ButtonFree", free}})
     for (const char* face : {"_Up", "_Down", "_Select"})
       if (auto* text = screen::field(screen::part(mode, {button, face}))) text->setText(label);
-  bars::applyScoreText(0);
-  bars::applyTimeText(0);
-  if (actualUser().isNothing()) bars::applyUserText("");
+  ORVHeader::applyScoreText(0);
+  ORVHeader::applyTimeText(0);
+  if (actualUser().isNothing()) ORVHeader::applyUserText("");
 }
 
 void ORVWay::defineValuesAfterLoad() {
@@ -146,19 +145,19 @@ void ORVWay::defineValuesAfterLoad() {
 
 void ORVWay::defineLoad() {
   writeMember(readMember(listScroll, "scroll"), "down", false);
-  bars::displayScoreMode(false);
+  ORVHeader::displayScoreMode(false);
   const bool contest = readMember(actualWay, "score").toNumber() >= 1;
   ORVHeader::displayScoreGame(contest);
-  bars::displayScoreUser(contest);
+  ORVHeader::displayScoreUser(contest);
   hasScoreDisplay() = contest;
   auto owner = core();
   const auto previous = owner ? owner->prevScene() : nullptr;
   const std::string from = previous ? previous->name() : "";
   const Value title(platform::makeRecord({{"text", ORVInterfaces::titleOf(actualWay)}}));
   if (from == "home" || from.empty())
-    bars::openMode(name(), true, title);
+    ORVHeader::openMode(name(), true, title);
   else
-    bars::changeMode(title);
+    ORVHeader::changeMode(title);
 
   const std::string id = textOf(readMember(actualWay, "id"));
   const std::string token = screen::configText(readMember(actualWay, "scoreRefresh"));

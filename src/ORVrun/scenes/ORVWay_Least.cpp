@@ -14,6 +14,9 @@ void ORVWay::displayScoreNumber() {
 void ORVWay::openLog() {
   LeastCalls::note("ORVWay.openLog");
 }
+void ORVWay::closeScoreProfil() {
+  LeastCalls::note("ORVWay.closeScoreProfil");
+}
 void ORVWay::downScoreEndOpen(const platform::Value&) {
   LeastCalls::note("ORVWay.downScoreEndOpen");
 }

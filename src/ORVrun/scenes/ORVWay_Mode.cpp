@@ -3,7 +3,6 @@
 #include "ORVrun/CoreInputState.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
-#include "ORVrun/scenes/HeaderCalls.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "kaLIpe/Global/Values.h"
@@ -80,7 +79,7 @@ void ORVWay::applyModeButtons() {
 
 void ORVWay::applyScoreSave(bool state, bool force) {
   if (!isScoreSaveNew && state == isScoreSave() && !force) return;
-  bars::displayScoreUser(state);
+  ORVHeader::displayScoreUser(state);
   applyDesignByHeader();
   auto owner = core();
   if (owner && !owner->actualWindow.isNothing()) {

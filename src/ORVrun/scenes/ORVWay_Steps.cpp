@@ -2,7 +2,8 @@
 // and the reset token that gives every profile a fresh start on the circuit.
 #include "ORVrun/CoreInputState.h"
 #include "ORVrun/ORVCore.h"
-#include "ORVrun/scenes/HeaderCalls.h"
+#include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
@@ -118,7 +119,7 @@ void ORVWay::openStep(const Value& line) {
     ORVCore::saveUsers();
   }
   if (!screen::attribute(step, "target").empty())
-    bars::addButtonNext("target", "left", "normal", "openTarget");
+    ORVFooter::addButtonNext("target", "left", "normal", "openTarget");
   if (auto owner = core()) owner->openScene("step");
 }
 

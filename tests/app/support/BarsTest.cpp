@@ -9,6 +9,7 @@
 #include "ORVrun/scenes/LeastCalls.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/storage/KeyValueStore.h"
@@ -22,6 +23,13 @@ void BarsTest::startGuide(int width, int height, const std::string& language) {
   rt().get<platform::KeyValueStore>().write("actualLanguage", Value(language));
   start(width, height);
   ASSERT_TRUE(runUntilStarted());
+  // The first opening of home shows the board's advert; the page closes itself and the
+  // first start's offer is declined.
+  if (views->shown()) {
+    orv::ORVCore::callWebview_close(Value());
+    frames(2);
+    if (guide().alerts().openCount() > 0) guide().alerts().press("1");
+  }
   frames(kSlide);
   asked();
 }
