@@ -31,10 +31,6 @@ namespace {
 
 constexpr const char* kStaging = "staging/";
 
-std::string titleIn(const Value& entry) {
-  return ORVInterfaces::titleOf(entry);
-}
-
 Value partOf(const Value& entry) {
   return readMember(readMember(entry, "clip"), "line");
 }
@@ -64,7 +60,7 @@ void ORVHome::askDownload(const Value& line) {
               screen::frameOf(screen::part(readMember(line, "line"), {"_PictoLoad"})));
   auto weak = weakSelf();
   screen::alert("downloadWay", {"...", "*name* (*size*) ?", "Ok", "Cancel"},
-                {{"*name*", titleIn(entry)}, {"*size*", textOf(readMember(entry, "size"))}},
+                {{"*name*", ORVInterfaces::titleOf(entry)}, {"*size*", textOf(readMember(entry, "size"))}},
                 [weak](const Value& answer) {
                   if (auto self = weak.lock()) self->answerDownload(answer);
                 });
@@ -185,7 +181,7 @@ void ORVHome::downloadFailed(const std::string& id) {
   screen::alert(
       "downloadWayFailed",
       {"Oops", "Le circuit « *name* » n'a pas pu être téléchargé. Réessayez plus tard.", "Ok"},
-      {{"*name*", titleIn(entry)}}, [weak](const Value&) {
+      {{"*name*", ORVInterfaces::titleOf(entry)}}, [weak](const Value&) {
         if (auto self = weak.lock()) self->failureShown_ = false;
       });
 }

@@ -67,20 +67,6 @@ int languageIndex(const Value& entry) {
   return -1;
 }
 
-bool isDownloaded(const std::string& id) {
-  for (const Value& item : kaLIpe::itemsOf(ORVCore::listWayDownloaded()))
-    if (textOf(item) == id) return true;
-  return false;
-}
-
-// The entry's title in its language.
-std::string titleIn(const Value& entry) {
-  const int index = static_cast<int>(readMember(entry, "thisLanguage").toNumber());
-  const auto titles = kaLIpe::itemsOf(readMember(entry, "title"));
-  if (index >= 0 && index < static_cast<int>(titles.size())) return textOf(titles[index]);
-  return titles.empty() ? "" : textOf(titles.front());
-}
-
 // The part's right-hand children keep their distance to its right edge once it is `width`
 // wide instead of its authored width.
 void keepRight(const Value& part, double authored, double width) {
@@ -181,7 +167,7 @@ Value ORVHome::newLine(const Value& entry) {
   writeMember(line, "data", entry);
   writeMember(entry, "clip", line);
   setScale(line, lineScale());
-  writeMember(entry, "isLoad", isDownloaded(textOf(readMember(entry, "id"))));
+  writeMember(entry, "isLoad", screen::isDownloaded(textOf(readMember(entry, "id"))));
   auto weak = weakSelf();
   kaLIpe::WeakValue weakLine(line);
   if (const auto& misc = ORVCore::Misc())
@@ -234,7 +220,7 @@ void ORVHome::buildScrollLine(const Value& line, const Value& entry) {
   writeMember(part, "sizeScale", scale);
   writeMember(part, "heightIntern", band);
   writeMember(part, "widthIntern", width);
-  writeTitle(part, ORVCore::htmlText(titleIn(entry)), textWidth);
+  writeTitle(part, ORVCore::htmlText(ORVInterfaces::titleOf(entry)), textWidth);
 }
 
 void ORVHome::buildStaticLine(const Value& line, const Value& entry) {
@@ -257,7 +243,7 @@ void ORVHome::buildStaticLine(const Value& line, const Value& entry) {
   // The title runs up to the state mark.
   const auto* text = screen::display(screen::part(part, {"_Text"}));
   const auto* mark = screen::display(screen::part(part, {"_ButtonDelete"}));
-  writeTitle(part, "<i>" + ORVCore::htmlText(titleIn(entry)) + "</i>",
+  writeTitle(part, "<i>" + ORVCore::htmlText(ORVInterfaces::titleOf(entry)) + "</i>",
              (mark ? mark->x() : width) - (text ? text->x() : 0));
 }
 

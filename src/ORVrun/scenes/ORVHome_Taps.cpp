@@ -25,20 +25,10 @@ using platform::Value;
 
 namespace {
 
-std::string titleIn(const Value& entry) {
-  return ORVInterfaces::titleOf(entry);
-}
-
 std::shared_ptr<ORVWay> wayScreen() {
   if (auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay())) return way;
   auto owner = ORVCore::instance();
   return owner ? owner->listSceneByName->at("way").as<ORVWay>() : nullptr;
-}
-
-bool isListed(const std::string& id) {
-  for (const Value& item : kaLIpe::itemsOf(ORVCore::listWayDownloaded()))
-    if (textOf(item) == id) return true;
-  return false;
 }
 
 }  // namespace
@@ -126,7 +116,7 @@ void ORVHome::askDelete(const Value& line) {
   currentTargetDelete = line;
   auto weak = weakSelf();
   screen::alert("deleteWay", {"...", "*name* ?", "Ok", "Cancel"},
-                {{"*name*", titleIn(readMember(line, "data"))}}, [weak](const Value& answer) {
+                {{"*name*", ORVInterfaces::titleOf(readMember(line, "data"))}}, [weak](const Value& answer) {
                   if (auto self = weak.lock()) self->removeWay(answer);
                 });
 }
@@ -138,7 +128,7 @@ void ORVHome::removeWay(const Value& event) {
   const Value data = readMember(line, "data");
   const Value entry = data.isNothing() ? line : data;
   const std::string id = textOf(readMember(entry, "id"));
-  if (!readMember(entry, "isLoad").toBool() || !isListed(id)) return;
+  if (!readMember(entry, "isLoad").toBool() || !screen::isDownloaded(id)) return;
   if (ORVCore::isSafeWayId(id)) Tools::fileRemove(std::string(Constants::ZIP_WAY) + id);
   if (auto* list = ORVCore::listWayDownloaded().ptr<platform::List>())
     std::erase_if(list->items(), [&](const Value& item) { return textOf(item) == id; });

@@ -39,12 +39,6 @@ void removeFromParent(const Value& clip) {
   if (auto* d = screen::display(clip))
     if (auto* parent = d->parent()) parent->removeChild(d);
 }
-// The configuration's date, in milliseconds.
-double configurationDate() {
-  const Value date = readMember(readMember(ORVCore::dataDefault(), "values"), "date");
-  if (const auto* d = date.ptr<platform::Date>()) return d->time();
-  return date.toNumber();
-}
 // The type's pill fits its label.
 void fitPill(const Value& pill, const std::string& label, double width) {
   auto* d = screen::display(pill);
@@ -115,7 +109,7 @@ void ORVWay::applyWay_load(const Value& description) {
     owner->openScene(name());
   }
   const double end = readMember(actualWay, "scoreDateEnd").toNumber();
-  isScoreEnd() = end > 0 && configurationDate() < end;
+  isScoreEnd() = end > 0 && screen::configurationDate() < end;
 }
 
 // An unreadable description: input comes back, the circuit is not taken, the user is told.

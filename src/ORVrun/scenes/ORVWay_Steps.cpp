@@ -21,12 +21,6 @@ using platform::Value;
 
 namespace {
 
-double configurationDate() {
-  const Value date = readMember(readMember(ORVCore::dataDefault(), "values"), "date");
-  if (const auto* d = date.ptr<platform::Date>()) return d->time();
-  return date.toNumber();
-}
-
 // A record's time in milliseconds (a date counts as its time), or NaN without one.
 double timeOf(const Value& value) {
   if (const auto* d = value.ptr<platform::Date>()) return d->time();
@@ -60,7 +54,7 @@ void ORVWay::downLine(const Value& line) {
 void ORVWay::giveBackPlays(const Value& record) {
   const double date = timeOf(readMember(record, "date"));
   if (std::isnan(date)) return;
-  const double now = configurationDate();
+  const double now = screen::configurationDate();
   bool giveBack = false;
   const Value days = readMember(actualWay, "scoreDay");
   const Value weekly = readMember(actualWay, "scoreWeeklyDay");

@@ -17,6 +17,7 @@
 #include "platform/text/TextBox.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "platform/value/Date.h"
 #include "platform/value/Function.h"
 
 namespace orv::screen {
@@ -137,6 +138,19 @@ Value pictureError(const std::string& screen, const std::string& id) {
         return Value();
       },
       0, -1, "pictureError"));
+}
+
+bool isDownloaded(const std::string& id) {
+  for (const Value& item : kaLIpe::itemsOf(ORVCore::listWayDownloaded()))
+    if (kaLIpe::textOf(item) == id) return true;
+  return false;
+}
+
+double configurationDate() {
+  const Value date =
+      kaLIpe::readMember(kaLIpe::readMember(ORVCore::dataDefault(), "values"), "date");
+  if (const auto* d = date.ptr<platform::Date>()) return d->time();
+  return date.toNumber();
 }
 
 bool isFirstButton(const Value& answer) {

@@ -64,6 +64,10 @@ void traceFailure(const std::string& operation, const std::string& text);
 // The error call of a content picture (a circuit's, a list's): it traces, and keeps the
 // picture loader's global error (the alert for the configured interface pictures) away.
 Value pictureError(const std::string& screen, const std::string& id);
+// The circuit's id is in the stored list of downloaded circuits.
+bool isDownloaded(const std::string& id);
+// The configuration's date (values.date), in milliseconds.
+double configurationDate();
 // The answer of an alert is its first button.
 bool isFirstButton(const Value& answer);
 
