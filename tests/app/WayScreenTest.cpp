@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/LeastCalls.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
@@ -422,4 +424,37 @@ TEST_F(ContestCircuitTest, ANewResetTokenGivesEveryProfileAFreshRecordOnce) {
   EXPECT_TRUE(kaLIpe::keysOf(readMember(ORVCore::listUserScore(), "gone")).empty())
       << "a removed profile stays empty";
   EXPECT_EQ(stored("vieillevilles2"), Value(true));
+}
+
+TEST_F(ContestCircuitTest, TheHeadersModeButtonsSwitchAfterAConfirmation) {
+  ASSERT_TRUE(answer("1"));
+  guide().run(12);
+  const Value mode = orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Game", "_Mode"});
+  const Value save = orv::clipValueAt(mode, {"_ButtonSave"});
+  const Value free = orv::clipValueAt(mode, {"_ButtonFree"});
+  EXPECT_TRUE(orv::screen::isShown(orv::clipValueAt(free, {"_Select"})));
+  struct Step {
+    Value button;
+    std::string alert;
+    std::string answer;
+    bool saveAfter;
+  };
+  const std::vector<Step> steps = {
+      {save, "Mode concours | Jouer en comptant vos points pour un profil ?", "1", false},
+      {save, "Mode concours | Jouer en comptant vos points pour un profil ?", "0", true},
+      {free, "Mode libre | Jouer sans compter vos points ?", "0", false},
+  };
+  for (const Step& s : steps) {
+    orv::LeastCalls::current().calls.clear();
+    tap(s.button);
+    EXPECT_EQ(alertText(), s.alert);
+    ASSERT_TRUE(answer(s.answer));
+    EXPECT_EQ(ORVWay::isScoreSave(), s.saveAfter) << s.alert << " " << s.answer;
+    EXPECT_EQ(stored("isScoreSave"), Value(s.saveAfter));
+    EXPECT_TRUE(orv::screen::isShown(orv::clipValueAt(s.saveAfter ? save : free, {"_Select"})));
+    const auto& calls = orv::LeastCalls::current().calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ORVWay.openLog"),
+              s.saveAfter && s.answer == "0" ? 1 : 0)
+        << "save mode taken opens the profile window";
+  }
 }

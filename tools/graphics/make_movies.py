@@ -983,7 +983,8 @@ def way_strip_form(name, game=False):
                  f'height="20" ellipseWidth="20"/><endFill/></shape>'
                  f'{text("_Text", 8, (20 - line_height(11)) / 2, 44, line_height(11), 11, WHITE if game else NAVY, "", bold=True, align="center")}'
                  f'</sprite>')
-    badge = (f'<sprite name="_Numero" x="8" y="{(WAY_STRIP - 26) / 2}">{disc(ORANGE, 13, 13, 13)}'
+    ring = f'<shape>{stroke(WHITE, 1.6)}<drawCircle x="13" y="13" radius="13"/></shape>'
+    badge = (f'<sprite name="_Numero" x="8" y="{(WAY_STRIP - 26) / 2}">{disc(ORANGE, 13, 13, 13)}{ring}'
              f'{text("_Text", 0, (26 - line_height(13)) / 2, 26, line_height(13), 13, WHITE, "", bold=True, align="center")}'
              f'</sprite>')
     if game:

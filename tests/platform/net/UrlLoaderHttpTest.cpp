@@ -109,9 +109,11 @@ TEST_F(UrlLoaderHttpTest, DecodesAVariablesReply) {
 TEST_F(UrlLoaderHttpTest, ProgressTotalIsAnnouncedOrZero) {
   const std::string body(200000, 'x');
   writeFile(boardDir() / "big.bin", body);
-  for (bool chunked : {false, true}) {
-    board::Fault f;
-    f.chunked = chunked;
+  // Plain, chunked without a length, and paced: the body in eight pieces, each its own
+  // progress.
+  for (const board::Fault f :
+       {board::Fault{}, board::Fault{.chunked = true}, board::Fault{.paceMs = 10}}) {
+    const bool chunked = f.chunked;
     server().setFault("/big.bin", f);
     auto loader = makeLoader();
     EventLog log(*loader);
@@ -123,6 +125,9 @@ TEST_F(UrlLoaderHttpTest, ProgressTotalIsAnnouncedOrZero) {
     const std::string total = chunked ? "/0" : "/200000";
     for (const auto& p : progress) EXPECT_TRUE(p.ends_with(total)) << p;
     EXPECT_EQ(progress.back(), "progress 200000" + total);
+    if (f.paceMs) {
+      EXPECT_GE(progress.size(), 8u);
+    }
     EXPECT_EQ(loader->bytesTotal(), 200000) << "known once complete";
   }
 }
