@@ -8,8 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "ORVrun/ORVCore.h"
 #include "ORVrun/CoreClips.h"
+#include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -88,7 +88,8 @@ TEST_P(HomePictures, TheHomeListACircuitTheDownloadAlertAndAProgress) {
   core().openScene("home", "right");
   ASSERT_TRUE(runUntil(
       [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 100000));
-  guide().run(4);
+  // The footer's buttons slide in again.
+  guide().run(40);
 
   tap(partOf("vieilleville", "_PictoLoad"));
   expectPicture("home_download_alert");

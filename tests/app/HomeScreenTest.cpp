@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVBookmark.h"
@@ -439,6 +441,57 @@ TEST_F(HomeScreenTest, ALongPressTurnsDeleteModeOnAndADeletionRemovesTheCircuit)
   // The consultation record stays until the circuit's next download empties it.
   EXPECT_TRUE(readMember(readMember(ORVCore::dataConsultation(), "remparts"), "s1").toBool());
   EXPECT_TRUE(home()->currentTargetDelete.isNothing());
+}
+
+TEST_F(HomeScreenTest, ACircuitWhoseFolderIsGoneCountsAsNotDownloaded) {
+  startQuiet();
+  ASSERT_TRUE(download("remparts"));
+  ASSERT_TRUE(download("rives"));
+  restartKeepingStorage();
+  // As after an extraction cut short whose folder was discarded at the next start: the
+  // whole folder, or only its description.
+  std::filesystem::remove_all(rt().settings().storageDir / "files/ways/rives");
+  std::filesystem::remove(rt().settings().storageDir / "files/ways/remparts/build/way.xml");
+  traces();
+  startAgain();
+  EXPECT_EQ(mark("remparts"), "download");
+  EXPECT_EQ(mark("rives"), "download");
+  EXPECT_EQ(frame(partOf("rives", "_Back")), "off");
+  EXPECT_TRUE(downloaded().empty());
+  EXPECT_TRUE(storedDownloaded().empty());
+  const auto lines = traces();
+  for (const char* id : {"remparts", "rives"}) {
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         std::string("ORVHome.applyList: the circuit \"") + id +
+                             "\" has no folder or description: counted as not downloaded"),
+              1)
+        << id;
+  }
+  // It can be downloaded again.
+  ASSERT_TRUE(download("rives"));
+  EXPECT_TRUE(storageHas("ways/rives/build/way.xml"));
+  EXPECT_EQ(storedDownloaded(), std::vector<std::string>{"rives"});
+}
+
+TEST_F(HomeScreenTest, ADeletionWhoseFolderStaysKeepsTheCircuitAndSaysSo) {
+  startQuiet();
+  ASSERT_TRUE(download("remparts"));
+  orv::ORVBookmark::addBookmark("remparts", "s1", 1);
+  // The trash cannot be made: the folder cannot leave.
+  const auto trash = rt().settings().storageDir / "trash";
+  std::filesystem::remove_all(trash);
+  { std::ofstream(trash) << "in the way"; }
+  home()->currentTargetDelete = line("remparts");
+  home()->removeWay(Value(platform::makeRecord({{"index", "0"}})));
+  guide().run(2);
+  EXPECT_EQ(alertText(),
+            "Supprimer | Le circuit « Les remparts » n'a pas pu être supprimé de l'appareil ; il "
+            "reste tel quel.");
+  EXPECT_TRUE(storageHas("ways/remparts/build/way.xml"));
+  EXPECT_EQ(storedDownloaded(), std::vector<std::string>{"remparts"});
+  EXPECT_EQ(frame(partOf("remparts", "_Back")), "on");
+  EXPECT_EQ(orv::ORVBookmark::isBookmarked("remparts", "s1", 1), 0);
+  std::filesystem::remove(trash);
 }
 
 namespace {

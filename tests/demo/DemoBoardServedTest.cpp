@@ -92,6 +92,7 @@ TEST_F(DemoBoardServedTest, EveryTextIsThereInBothLanguages) {
                                       "credits",
                                       "creditsInformation",
                                       "deleteWay",
+                                      "deleteWayFailed",
                                       "downloadWay",
                                       "downloadWayError",
                                       "downloadWayFailed",

@@ -62,6 +62,8 @@ TEXTS = {
                            "[t]Orvalis[/t][br/]The guide to the tours of Vaudrac.[br/][br/][st]Design[/st][br/]Vaudrac tourist office[br/][st]Texts and photos[/st][br/]Heritage department"),
     "deleteWay": ("Supprimer , Supprimer le circuit « *name* » de l'appareil ? , Oui , Non",
                   "Delete , Remove the tour “*name*” from the device? , Yes , No"),
+    "deleteWayFailed": ("Supprimer , Le circuit « *name* » n'a pas pu être supprimé de l'appareil ; il reste tel quel. , Ok",
+                        "Delete , The tour “*name*” could not be removed from the device; it stays as it was. , Ok"),
     "downloadWay": ("Télécharger , Télécharger le circuit « *name* » (*size*) ? , Oui , Non",
                     "Download , Download the tour “*name*” (*size*)? , Yes , No"),
     "downloadWayError": ("Pas de connexion , Le téléchargement demande une connexion à Internet. , Ok",

@@ -9,7 +9,7 @@ from sources import SourceError, localized
 # which the guide would cut into a list.
 ALERT_TEXTS = {
     "alertDownload", "alertUpload", "changeLanguage", "choiceScoreMode", "choiceScoreModeFree",
-    "choiceScoreModeSave", "deleteWay", "downloadWay", "downloadWayError", "downloadWayFailed",
+    "choiceScoreModeSave", "deleteWay", "deleteWayFailed", "downloadWay", "downloadWayError", "downloadWayFailed",
     "downloadWayWait",
     "errorConnection", "errorFacebook", "errorLoading", "errorWayNotLoad", "facebookDeconnection",
     "gamePlayAll", "gamePlayNumber", "gamePreparation", "gameReturn", "homeAuto", "openURL",

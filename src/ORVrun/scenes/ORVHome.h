@@ -124,6 +124,9 @@ class ORVHome : public ScreenSkeleton {
   void downloadLoaded(const std::string& id);
   void downloadFailed(const std::string& id);
   void answerFirstOpen(const Value& answer);
+  // A circuit listed as downloaded whose folder or description is gone (an extraction cut
+  // short and discarded at start) leaves the stored list: it counts as not downloaded.
+  void dropMissingCircuits();
   // The failed-download alert is up (one for a package and those failing with it).
   bool failureShown_ = false;
   // A weak handle on this screen for callbacks that may outlive it.

@@ -59,11 +59,12 @@ void ORVHome::askDownload(const Value& line) {
   writeMember(entry, "prevState",
               screen::frameOf(screen::part(readMember(line, "line"), {"_PictoLoad"})));
   auto weak = weakSelf();
-  screen::alert("downloadWay", {"...", "*name* (*size*) ?", "Ok", "Cancel"},
-                {{"*name*", ORVInterfaces::titleOf(entry)}, {"*size*", textOf(readMember(entry, "size"))}},
-                [weak](const Value& answer) {
-                  if (auto self = weak.lock()) self->answerDownload(answer);
-                });
+  screen::alert(
+      "downloadWay", {"...", "*name* (*size*) ?", "Ok", "Cancel"},
+      {{"*name*", ORVInterfaces::titleOf(entry)}, {"*size*", textOf(readMember(entry, "size"))}},
+      [weak](const Value& answer) {
+        if (auto self = weak.lock()) self->answerDownload(answer);
+      });
 }
 
 void ORVHome::answerDownload(const Value& answer) {
@@ -184,6 +185,25 @@ void ORVHome::downloadFailed(const std::string& id) {
       {{"*name*", ORVInterfaces::titleOf(entry)}}, [weak](const Value&) {
         if (auto self = weak.lock()) self->failureShown_ = false;
       });
+}
+
+void ORVHome::dropMissingCircuits() {
+  auto* downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
+  if (!downloaded) return;
+  const auto& files = platform::Runtime::current().get<platform::FileStorage>();
+  const auto missing = [&](const Value& item) {
+    const std::string id = textOf(item);
+    const std::string description =
+        std::string(Constants::ZIP_WAY) + id + "/" + Constants::ZIP_BUILD_WAY;
+    if (ORVCore::isSafeWayId(id) && files.exists(description)) return false;
+    screen::traceFailure("ORVHome.applyList",
+                         "the circuit \"" + platform::printable(id) +
+                             "\" has no folder or description: counted as not downloaded");
+    ORVCore::dataWays()->erase(id);
+    return true;
+  };
+  if (std::erase_if(downloaded->items(), missing) > 0)
+    storeKey("listWayDownloaded", ORVCore::listWayDownloaded());
 }
 
 void ORVHome::closeWebview() {

@@ -105,6 +105,7 @@ void ORVHome::applyList() {
   const Value scroll = readMember(listScroll, "scroll");
   writeMember(readMember(scroll, "param"), "height", 0);
   dropLines();
+  dropMissingCircuits();
 
   const Value config = ORVCore::dataDefault();
   for (const std::string& key : kaLIpe::keysOf(config)) {

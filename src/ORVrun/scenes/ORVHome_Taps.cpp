@@ -14,6 +14,7 @@
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/storage/Printable.h"
 #include "platform/value/List.h"
 
 namespace orv {
@@ -116,7 +117,8 @@ void ORVHome::askDelete(const Value& line) {
   currentTargetDelete = line;
   auto weak = weakSelf();
   screen::alert("deleteWay", {"...", "*name* ?", "Ok", "Cancel"},
-                {{"*name*", ORVInterfaces::titleOf(readMember(line, "data"))}}, [weak](const Value& answer) {
+                {{"*name*", ORVInterfaces::titleOf(readMember(line, "data"))}},
+                [weak](const Value& answer) {
                   if (auto self = weak.lock()) self->removeWay(answer);
                 });
 }
@@ -129,7 +131,14 @@ void ORVHome::removeWay(const Value& event) {
   const Value entry = data.isNothing() ? line : data;
   const std::string id = textOf(readMember(entry, "id"));
   if (!readMember(entry, "isLoad").toBool() || !screen::isDownloaded(id)) return;
-  if (ORVCore::isSafeWayId(id)) Tools::fileRemove(std::string(Constants::ZIP_WAY) + id);
+  // A folder that stays keeps the circuit listed, as it is, and the user is told.
+  if (ORVCore::isSafeWayId(id) && !Tools::fileRemove(std::string(Constants::ZIP_WAY) + id)) {
+    screen::traceFailure("ORVHome.removeWay", "the folder of \"" + platform::printable(id) +
+                                                  "\" cannot be removed; the circuit stays");
+    screen::alert("deleteWayFailed", {"...", "*name*", "Ok"},
+                  {{"*name*", ORVInterfaces::titleOf(entry)}});
+    return;
+  }
   if (auto* list = ORVCore::listWayDownloaded().ptr<platform::List>())
     std::erase_if(list->items(), [&](const Value& item) { return textOf(item) == id; });
   writeMember(entry, "isLoad", false);

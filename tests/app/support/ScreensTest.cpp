@@ -39,8 +39,17 @@ void ScreensTest::startGuide(const std::string& language, std::vector<std::strin
   rt().add<platform::SocialNetwork>(social);
   if (!language.empty())
     rt().get<platform::KeyValueStore>().write("actualLanguage", Value(language));
+  rt().get<platform::KeyValueStore>().write("isFirstOpen", Value(false));
   start(width, height);
   ASSERT_TRUE(runUntilStarted());
+  // The first opening of home shows the board's advert; the page closes itself (the first
+  // start's offer was made by an earlier run).
+  settle();
+  if (ORVCore::webview().target) {
+    ORVCore::callWebview_close(Value());
+    // The bars come back.
+    settle();
+  }
   settle();
   // The packages as the home screen downloads them: into "ways/<id>", then listed.
   const std::string lan = language.empty() ? "fr" : language;
