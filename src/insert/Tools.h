@@ -64,10 +64,6 @@ class Tools {
   // Moves the file or folder at path in the storage folder to the trash; false (traced)
   // when it is still there afterwards.
   static bool fileRemove(const std::string& path = "");
-  // Puts the file or folder `source` in the place of `target`; what stood there goes to the
-  // trash only once the new one is in place. False (traced) when it cannot, `target` left
-  // as it was.
-  static bool fileReplace(const std::string& source, const std::string& target);
 
   // ---- Downloads and the package queue ----
   // The queue's settings record, holding `removeAllAtError`.

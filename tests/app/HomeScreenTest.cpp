@@ -125,7 +125,7 @@ TEST_F(HomeScreenTest, AFirstStartShowsTheAdvertThenOffersTheAutomaticDownloads)
   EXPECT_EQ(storedDownloaded(), std::vector<std::string>{"remparts"});
   EXPECT_TRUE(storageHas("ways/remparts/build/way.xml"));
   EXPECT_FALSE(storageHas("ways/remparts/zipFile.zip"));
-  EXPECT_FALSE(storageHas("staging/remparts"));
+  EXPECT_FALSE(storageHas("ways/.remparts.incoming"));
   EXPECT_TRUE(kaLIpe::keysOf(readMember(stored("dataConsultation"), "remparts")).empty());
 
   // The next start shows the advert again, but offers nothing.
@@ -195,7 +195,7 @@ TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
   EXPECT_TRUE(readMember(stored("dataDefault"), "way2").isObject());
   EXPECT_FALSE(readMember(readMember(stored("dataDefault"), "way2"), "obsolete").toBool());
   EXPECT_TRUE(storageHas("ways/vieilleville/build/way.xml"));
-  EXPECT_FALSE(storageHas("staging/vieilleville"));
+  EXPECT_FALSE(storageHas("ways/.vieilleville.incoming"));
 }
 
 }  // namespace
@@ -311,7 +311,7 @@ TEST_F(HomeUpdateTest, TheInstalledCircuitStaysUntilItsNewPackageIsIn) {
   EXPECT_TRUE(keptWhole);
   EXPECT_NE(storageRead("ways/remparts/build/way.xml").find("La nouvelle porte"),
             std::string::npos);
-  EXPECT_FALSE(storageHas("staging/remparts"));
+  EXPECT_FALSE(storageHas("ways/.remparts.incoming"));
   EXPECT_EQ(mark("remparts"), "hidden");
   EXPECT_FALSE(readMember(readMember(stored("dataDefault"), "way1"), "obsolete").toBool());
   EXPECT_TRUE(kaLIpe::keysOf(readMember(stored("dataConsultation"), "remparts")).empty());
@@ -363,7 +363,7 @@ TEST_F(HomeScreenTest, AFailedDownloadLeavesTheCircuitAsItWasAndSaysSo) {
     EXPECT_FALSE(readMember(home()->listWayById->at("vieilleville"), "isLoad").toBool()) << c.name;
     EXPECT_TRUE(downloaded().empty()) << c.name;
     EXPECT_FALSE(storageHas("ways/vieilleville")) << c.name;
-    EXPECT_FALSE(storageHas("staging/vieilleville")) << c.name;
+    EXPECT_FALSE(storageHas("ways/.vieilleville.incoming")) << c.name;
     // The queue waits for the next confirmed download, which may succeed.
     server().clearFaults();
     writeFile(boardDir() / "ways/vieilleville_fr.zip", builtBoardFile("ways/vieilleville_fr.zip"));
@@ -391,7 +391,8 @@ TEST_F(HomeUpdateTest, AFailedUpdateKeepsTheInstalledCircuit) {
     EXPECT_TRUE(readMember(home()->listWayById->at("remparts"), "isLoad").toBool());
     EXPECT_EQ(storedDownloaded(), std::vector<std::string>{"remparts"});
     EXPECT_EQ(storageRead("ways/remparts/build/way.xml"), oldWay);
-    EXPECT_FALSE(storageHas("staging/remparts"));
+    EXPECT_FALSE(storageHas("ways/.remparts.incoming"));
+    EXPECT_FALSE(storageHas("ways/remparts/zipFile.zip")) << "what the failure left goes";
     EXPECT_TRUE(readMember(readMember(stored("dataDefault"), "way1"), "obsolete").toBool());
     server().clearFaults();
     restartKeepingStorage();

@@ -197,36 +197,6 @@ TEST_F(ToolsDeviceTest, StoragePathsAndRemovals) {
   EXPECT_EQ(lines[1].rfind("FileStorage: ", 0), 0u) << lines[1];
 }
 
-TEST_F(ToolsDeviceTest, AReplacementPutsTheNewFolderInPlaceBeforeTheOldOneGoes) {
-  auto& storage = rt().get<platform::FileStorage>();
-  const auto trashed = [&] {
-    std::vector<std::string> names;
-    if (std::filesystem::exists(storage.trash()))
-      for (const auto& e : std::filesystem::directory_iterator(storage.trash()))
-        names.push_back(e.path().filename().string());
-    return names;
-  };
-  // Nothing to put in place: the old one stays.
-  ASSERT_TRUE(storage.write("ways/w1/build/way.xml", "old"));
-  traces();
-  EXPECT_FALSE(Tools::fileReplace("staging/w1", "ways/w1"));
-  EXPECT_EQ(storage.read("ways/w1/build/way.xml"), "old");
-  EXPECT_EQ(traces(), std::vector<std::string>{
-                          "Tools.fileReplace: nothing at \"staging/w1\" to put in place of "
-                          "\"ways/w1\""});
-  // A replacement: the new folder whole in place, the old one in the trash.
-  ASSERT_TRUE(storage.write("staging/w1/build/way.xml", "new"));
-  EXPECT_TRUE(Tools::fileReplace("staging/w1", "ways/w1"));
-  EXPECT_EQ(storage.read("ways/w1/build/way.xml"), "new");
-  EXPECT_FALSE(storage.exists("staging/w1"));
-  EXPECT_FALSE(storage.exists("staging/w1.old"));
-  EXPECT_EQ(trashed(), std::vector<std::string>{"w1.old"});
-  // A first download: nothing was there.
-  ASSERT_TRUE(storage.write("staging/w2/build/way.xml", "first"));
-  EXPECT_TRUE(Tools::fileReplace("staging/w2", "ways/w2"));
-  EXPECT_EQ(storage.read("ways/w2/build/way.xml"), "first");
-}
-
 TEST_F(ToolsDeviceTest, RatingPromptIsNeverShown) {
   Tools::create(orv::ORVRoot::traceRoot());
   Tools::rateboxShow("Noter", "Vous aimez ?", "Oui", "Non", "Jamais");

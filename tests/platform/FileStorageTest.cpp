@@ -122,41 +122,6 @@ TEST_F(FileStorageTest, RemoveAndTrashTakeFilesAndWholeFolders) {
   EXPECT_FALSE(std::filesystem::exists(files().trash()));
 }
 
-TEST_F(FileStorageTest, MoveTakesAFolderWholeOnlyWhereNothingIs) {
-  files().write("staging/12/build/way.xml", "new");
-  files().write("staging/12/image/p.jpg", "p");
-  files().setExcludedFromBackup("staging/12/image/p.jpg");
-  files().write("ways/13/build/way.xml", "other");
-  struct Case {
-    const char* from;
-    const char* to;
-    bool moves;
-    const char* trace;
-  };
-  const std::vector<Case> cases = {
-      {"staging/nothing", "ways/14", false, ""},
-      {"staging/12", "ways/13", false,
-       "FileStorage: cannot move \"staging/12\": \"ways/13\" is there"},
-      {"staging/12", "../out", false, ""},
-      {"staging/12", "", false, ""},
-      {"staging/12", "ways/12", true, ""},
-  };
-  for (const Case& c : cases) {
-    traces();
-    EXPECT_EQ(files().move(c.from, c.to), c.moves) << c.from << " -> " << c.to;
-    const auto lines = traces();
-    if (*c.trace) {
-      EXPECT_EQ(lines, std::vector<std::string>{c.trace}) << c.to;
-    }
-  }
-  EXPECT_EQ(files().read("ways/12/build/way.xml"), "new");
-  EXPECT_FALSE(files().exists("staging/12"));
-  EXPECT_EQ(files().read("ways/13/build/way.xml"), "other");
-  // The moved files keep their flags, the old path has none.
-  EXPECT_TRUE(files().isExcludedFromBackup("ways/12/image/p.jpg"));
-  EXPECT_FALSE(files().isExcludedFromBackup("staging/12/image/p.jpg"));
-}
-
 TEST_F(FileStorageTest, BackupFlagsAreKeptAcrossARestart) {
   EXPECT_TRUE(files().setExcludedFromBackup("ways/12/zipFile.zip"));  // before the file exists
   EXPECT_TRUE(files().setExcludedFromBackup("default"));

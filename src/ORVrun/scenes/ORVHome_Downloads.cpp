@@ -1,8 +1,7 @@
 // Download requests, the package queue's callbacks and the first start's offer.
 //
-// A package is downloaded and extracted into a staging folder of its own, "staging/" and
-// the circuit id, and takes the place of the circuit's folder "ways/" + id only once it
-// is complete: an update keeps the installed circuit until then, and a failed download
+// The queue replaces a circuit's folder "ways/" + id as a whole, once every entry of the
+// package is in: an update keeps the installed circuit until then, and a failed download
 // or extraction leaves the circuit as it was.
 #include <algorithm>
 
@@ -28,8 +27,6 @@ using kaLIpe::writeMember;
 using platform::Value;
 
 namespace {
-
-constexpr const char* kStaging = "staging/";
 
 Value partOf(const Value& entry) {
   return readMember(readMember(entry, "clip"), "line");
@@ -95,12 +92,9 @@ void ORVHome::queueDownload(const Value& entry) {
     downloadFailed(id);
     return;
   }
-  // What an earlier run left half-done goes first.
-  const std::string staging = kStaging + id;
-  Tools::fileRemove(staging);
   auto weak = weakSelf();
   Tools::fileZipQueueAdd(
-      url, staging, id,
+      url, std::string(Constants::ZIP_WAY) + id, id,
       [weak](const std::string& done) {
         if (auto self = weak.lock()) self->downloadLoaded(done);
       },
@@ -124,10 +118,6 @@ void ORVHome::downloadProgress(const std::string& id, double percent) {
 void ORVHome::downloadLoaded(const std::string& id) {
   Value entry = listDataDownloaded->at(id);
   if (entry.isNothing()) entry = listWayById->at(id);
-  if (!Tools::fileReplace(kStaging + id, std::string(Constants::ZIP_WAY) + id)) {
-    downloadFailed(id);
-    return;
-  }
   auto* downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
   if (!downloaded) {
     ORVCore::listWayDownloaded() = Value(platform::makeList());
@@ -164,13 +154,18 @@ void ORVHome::downloadFailed(const std::string& id) {
   Value entry = listDataDownloaded->at(id);
   if (entry.isNothing()) entry = listWayById->at(id);
   listDataDownloaded->erase(id);
-  if (ORVCore::isSafeWayId(id)) Tools::fileRemove(kStaging + id);
+  // An installed circuit stays as it was: out of date, still there.
+  const bool installed = readMember(entry, "isLoad").toBool();
+  // The archive a failed extraction leaves in the folder goes; so does the folder of a
+  // circuit that was not installed.
+  if (ORVCore::isSafeWayId(id)) {
+    const std::string folder = std::string(Constants::ZIP_WAY) + id;
+    Tools::fileRemove(installed ? folder + "/zipFile.zip" : folder);
+  }
   const Value part = partOf(entry);
   if (auto* bar = screen::display(screen::part(part, {"_BackLoad"}))) bar->setWidth(0);
   const Value mark = screen::part(part, {"_PictoLoad"});
   screen::show(mark, true);
-  // An installed circuit stays as it was: out of date, still there.
-  const bool installed = readMember(entry, "isLoad").toBool();
   screen::showFrame(mark, installed ? "obsolete" : "error");
   screen::traceFailure("ORVHome.download",
                        "the package of \"" + platform::printable(id) +

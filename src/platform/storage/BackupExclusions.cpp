@@ -66,22 +66,6 @@ bool BackupExclusions::covers(const std::string& path) const {
   return paths_.count(path) != 0;
 }
 
-void BackupExclusions::rename(const std::string& from, const std::string& to) {
-  load();
-  std::set<std::string> moved;
-  for (auto it = paths_.begin(); it != paths_.end();) {
-    if (!from.empty() && isAtOrBelow(*it, from)) {
-      moved.insert(to + it->substr(from.size()));
-      it = paths_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  if (moved.empty()) return;
-  paths_.insert(moved.begin(), moved.end());
-  changed();
-}
-
 void BackupExclusions::forget(const std::string& path) {
   load();
   bool any = false;

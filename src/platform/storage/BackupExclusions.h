@@ -26,8 +26,6 @@ class BackupExclusions {
   bool covers(const std::string& path) const;
   // Drops the flags of a path and of everything below it (after a removal).
   void forget(const std::string& path);
-  // The flags of a path and of everything below it follow it to its new path (a move).
-  void rename(const std::string& from, const std::string& to);
   // Writes the index now when it changed; false (traced) when it cannot be written.
   bool flush();
 

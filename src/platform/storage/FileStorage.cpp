@@ -66,27 +66,6 @@ bool FileStorage::remove(std::string_view relative) {
   return true;
 }
 
-bool FileStorage::move(std::string_view from, std::string_view to) {
-  const auto source = present(from, "moved");
-  const auto target = changeable(to, "replaced");
-  if (!source || !target) return false;
-  std::error_code ec;
-  const fs::path destination = root() / *target;
-  if (fs::exists(fs::symlink_status(destination, ec))) {
-    trace("cannot move \"" + printable(from) + "\": \"" + printable(to) + "\" is there");
-    return false;
-  }
-  fs::create_directories(destination.parent_path(), ec);
-  fs::rename(root() / *source, destination, ec);
-  if (ec) {
-    trace("cannot move \"" + printable(from) + "\" to \"" + printable(to) + "\": " + ec.message());
-    return false;
-  }
-  // The moved files keep their exclusion from backups.
-  backup_.rename(*source, *target);
-  return true;
-}
-
 bool FileStorage::moveToTrash(std::string_view relative) {
   const auto normal = present(relative, "moved to the trash");
   if (!normal) return false;

@@ -34,9 +34,6 @@ class FileStorage : public FolderView {
   bool remove(std::string_view relative);
   // Moves a file or a whole folder into the trash; false when nothing was there.
   bool moveToTrash(std::string_view relative);
-  // Moves a file or a whole folder to a path where nothing is (its folders created);
-  // false (traced) when nothing is at `from`, something is at `to`, or it cannot be moved.
-  bool move(std::string_view from, std::string_view to);
   void emptyTrash();
 
   // "" flags the storage folder itself; a flagged folder covers what it holds. A path
