@@ -83,7 +83,8 @@ TEST_P(HomePictures, TheHomeListACircuitTheDownloadAlertAndAProgress) {
   core().openScene("way", "right");
   ASSERT_TRUE(runUntil([&] { return core().actualSceneName() == "way" && !core().openingUnderWay; },
                        100000));
-  guide().run(4);
+  // The header's title slides back in with the circuit's name.
+  guide().run(40);
   expectPicture("way_list");
   core().openScene("home", "right");
   ASSERT_TRUE(runUntil(
