@@ -151,6 +151,17 @@ void ORVHome::defineFirstOpen() {
   title->setText(texts.empty() ? "" : texts.front());
 }
 
+void ORVHome::destroy() {
+  ScreenSkeleton::destroy();
+  dropLines();
+  for (const std::string& id : listWayById->keys())
+    if (auto record = listWayById->at(id).as<platform::Record>()) record->erase("clip");
+  listWayById->map().clear();
+  listDataDownloaded->map().clear();
+  currentTargetDownload = currentTargetDelete = Value::null();
+  currentDownLineEvent = currentDownLineLine = lineBookmark = Value::null();
+}
+
 void ORVHome::loopGlobal() {
   PressList& press = dataPressList;
   if (press.active && ORVCore::mouse().click && !isDeleteMode) {

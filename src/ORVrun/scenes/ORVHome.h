@@ -38,6 +38,9 @@ class ORVHome : public ScreenSkeleton {
   void defineLoad() override;
   // When the screen has slid out: the line pictures are dropped.
   void defineUnloadFirst() override;
+  // At the end: the lines go, and the entries let go of them (an entry and its line hold
+  // each other).
+  void destroy() override;
   // The page shown over home closed: the first start's offer.
   void closeWebview() override;
   void loopGlobal() override;

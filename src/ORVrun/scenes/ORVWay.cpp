@@ -97,6 +97,13 @@ void ORVWay::defineValuesBeforeLoad() {
   }
 }
 
+void ORVWay::destroy() {
+  ScreenSkeleton::destroy();
+  dropLines();
+  listStepById = Value::null();
+  dataWay = actualWay = Value::null();
+}
+
 void ORVWay::defineEvents() {
   ScreenSkeleton::defineEvents();
   auto weak = weakSelf();

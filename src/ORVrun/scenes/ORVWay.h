@@ -33,6 +33,8 @@ class ORVWay : public ScreenSkeleton {
   void defineValuesAfterLoad() override;
   void defineLoad() override;
   void defineUnload() override;
+  // At the end: the lines go.
+  void destroy() override;
 
   // Opens the circuit of the way entry: its description from dataWays or its package's
   // "build/way.xml", the list built, then the screen.

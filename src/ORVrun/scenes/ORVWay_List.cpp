@@ -125,6 +125,8 @@ void ORVWay::applyWay_fail(const std::string& path) {
 
 void ORVWay::dropLines() {
   for (const Value& line : listStep) {
+    // A step and its line hold each other: the step (kept in dataWays) lets go.
+    if (auto step = readMember(line, "data").as<platform::Record>()) step->erase("clip");
     const std::string id = screen::attribute(readMember(line, "data"), "id");
     ORVCore::removeLoadBitmapForScene(name(), id + "_image");
     if (const auto& misc = ORVCore::Misc()) misc->RemoveEvents(line, Value(), Value(), "upLine");
