@@ -1,6 +1,7 @@
 #include "platform/render/Painter.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -166,6 +167,7 @@ void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, doubl
     cairo_restore(cr_);
     return;
   }
+  const bool wasClipped = std::exchange(clipped_, true);
   cairo_push_group(cr_);
   paintContent(o, toDevice, 1);
   cairo_pattern_t* content = cairo_pop_group(cr_);
@@ -203,6 +205,7 @@ void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, doubl
   }
   cairo_pattern_destroy(content);
   cairo_restore(cr_);
+  clipped_ = wasClipped;
 }
 
 void Painter::paintMask(const DisplayObject& mask, bool useAlpha) {

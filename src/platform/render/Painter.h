@@ -39,6 +39,8 @@ class Painter {
 
   // Leaves wholly outside the target's pixels are not drawn.
   void setCanvas(const Rect& r) { canvas_ = r; }
+  // The context was clipped before the walk.
+  void setClipped() { clipped_ = true; }
 
   static void setMatrix(cairo_t* cr, const Matrix& m);
   // Settings of every context the walk draws into. Shapes are sampled on a 4 x 4 grid per
@@ -55,6 +57,9 @@ class Painter {
   void paintMask(const DisplayObject& mask, bool useAlpha);
   void paintGraphics(const Graphics& g, const Matrix& toDevice, double alpha);
   void fillPath(const GraphicsItem& item, double alpha);
+  // A translucent solid fill of the current path and source, composited once through
+  // its coverage; false when it is drawn the usual way.
+  bool fillThroughMask(const GraphicsItem& item);
   void strokePath(const GraphicsItem& item, const Matrix& toDevice, double alpha);
   void paintText(const TextField& t, const Matrix& toDevice, double alpha);
   // Draws a leaf's content through the cache: `draw` paints it at full alpha through the
@@ -72,6 +77,8 @@ class Painter {
   bool smoothing_;
   bool maskPass_ = false;
   bool maskAlpha_ = false;
+  // Something clipped the context (coverage and clip then meet in one rasterization).
+  bool clipped_ = false;
   RenderCache* cache_;
   Rect canvas_{-1e9, -1e9, 2e9, 2e9};
 };

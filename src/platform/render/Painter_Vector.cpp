@@ -64,6 +64,11 @@ bool setPatternMatrix(cairo_pattern_t* p, const Matrix& m) {
   return true;
 }
 
+// A translucent solid fill is drawn row by row with one composite per row; a small one
+// costs less as its coverage drawn into an alpha picture, then composited once (the
+// same coverage and the same blending, so the same pixels).
+constexpr double kMaskedFillArea = 256 * 256;
+
 cairo_extend_t spread(const std::string& s) {
   if (s == "reflect") return CAIRO_EXTEND_REFLECT;
   if (s == "repeat") return CAIRO_EXTEND_REPEAT;
@@ -128,6 +133,9 @@ void Painter::fillPath(const GraphicsItem& item, double alpha) {
     }
     cairo_set_source(cr_, pattern);
   }
+  if (!pattern && !coverage && !clipped_ && !maskPass_ && alphaOf(f.alpha) < 1 &&
+      fillThroughMask(item))
+    return;
   buildPath(cr_, item.path, true);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
   if (pattern && f.kind == FillStyle::Kind::Bitmap && alpha < 1 && !coverage) {
@@ -138,6 +146,58 @@ void Painter::fillPath(const GraphicsItem& item, double alpha) {
   }
   if (pattern) cairo_pattern_destroy(pattern);
   if (surface) cairo_surface_destroy(surface);
+}
+
+bool Painter::fillThroughMask(const GraphicsItem& item) {
+  // The pixels of the path's points and control points, which hold its curves.
+  if (item.path.empty()) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+  auto take = [&](Point p) {
+    double x = p.x, y = p.y;
+    cairo_matrix_transform_point(&m, &x, &y);
+    x1 = std::min(x1, x);
+    y1 = std::min(y1, y);
+    x2 = std::max(x2, x);
+    y2 = std::max(y2, y);
+  };
+  for (const auto& s : item.path) {
+    take(s.to);
+    if (s.kind == PathSegment::Kind::Quad || s.kind == PathSegment::Kind::Cubic) take(s.c1);
+    if (s.kind == PathSegment::Kind::Cubic) take(s.c2);
+  }
+  if (!(x2 > x1) || !(y2 > y1)) return false;
+  const double x0 = std::floor(x1), y0 = std::floor(y1);
+  const double w = std::ceil(x2) - x0, h = std::ceil(y2) - y0;
+  // Inside the target only: at its edges the row-by-row drawing folds the coverage
+  // beyond them into the last pixels.
+  cairo_surface_t* target = cairo_get_target(cr_);
+  double offsetX, offsetY;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  if (!(w * h <= kMaskedFillArea) || offsetX != 0 || offsetY != 0 ||
+      cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || x0 < 0 || y0 < 0 ||
+      x0 + w > cairo_image_surface_get_width(target) ||
+      y0 + h > cairo_image_surface_get_height(target))
+    return false;
+  cairo_surface_t* mask =
+      cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+  // Placed by its device offset: the path's points land on the same fractions of a
+  // pixel (a matrix moved by the offset would round them differently).
+  cairo_surface_set_device_offset(mask, -x0, -y0);
+  cairo_t* inner = cairo_create(mask);
+  prepare(inner);
+  cairo_set_matrix(inner, &m);
+  buildPath(inner, item.path, true);
+  cairo_set_fill_rule(inner, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(inner);
+  cairo_destroy(inner);
+  cairo_surface_flush(mask);
+  cairo_surface_set_device_offset(mask, 0, 0);
+  cairo_identity_matrix(cr_);
+  cairo_mask_surface(cr_, mask, x0, y0);
+  cairo_surface_destroy(mask);
+  return true;
 }
 
 void Painter::strokePath(const GraphicsItem& item, const Matrix& toDevice, double alpha) {

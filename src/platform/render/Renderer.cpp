@@ -75,6 +75,7 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
   canvas.clip(options.clip);
   Painter painter(canvas.cr, &source, matrix, options.smoothing);
   painter.setCanvas(canvas.rect());
+  if (options.clip) painter.setClipped();
   if (options.colorTransform && !options.colorTransform->isIdentity()) {
     // The call's colour transform works like one more parent around the source.
     cairo_push_group(canvas.cr);
@@ -111,6 +112,7 @@ void Renderer::draw(const BitmapData& source, BitmapData& target, const Matrix& 
   Canvas canvas(target);
   canvas.clip(options.clip);
   Painter painter(canvas.cr, nullptr, matrix, options.smoothing);
+  if (options.clip) painter.setClipped();
   if (options.colorTransform && !options.colorTransform->isIdentity()) {
     auto copy = source.clone();
     ColorFilter::apply(*options.colorTransform, copy->data(), copy->width(), copy->height(),

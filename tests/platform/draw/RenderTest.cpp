@@ -173,6 +173,34 @@ TEST_F(RenderTest, DrawWithColorTransformClipAndBitmapSource) {
   EXPECT_FALSE(target->draw(*s, Matrix{}));
 }
 
+// A small translucent fill is composited through its coverage at once, a clipped one row
+// by row: both give the same pixels, on the canvas or partly off it.
+TEST_F(RenderTest, TranslucentFillsGiveTheSamePixelsClippedOrNot) {
+  for (const double dx : {0.0, 0.3, -6.6}) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0x3E7CB1, 0.8);
+    s->graphics().drawCircle(8.4, 9.7, 7.2);
+    s->graphics().drawRoundRect(12.25, 3.5, 14, 16, 6);
+    s->graphics().endFill();
+    s->graphics().beginFill(0xC04020, 0.35);
+    s->graphics().drawEllipse(2, 12, 24.5, 9);
+    s->graphics().endFill();
+    auto plain = BitmapData::create(48, 32, false, 0xF0E0D0);
+    auto clipped = BitmapData::create(48, 32, false, 0xF0E0D0);
+    const Matrix at{1.5, 0.2, -0.1, 1, dx, 0};
+    plain->draw(*s, at);
+    clipped->draw(*s, at, nullptr, PixelRect{0, 0, 48, 32});
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 48; ++x) {
+        differ += plain->getPixel32(x, y) != clipped->getPixel32(x, y);
+        drawn += plain->getPixel32(x, y) != 0xFFF0E0D0u;
+      }
+    EXPECT_EQ(differ, 0) << "offset " << dx;
+    EXPECT_GT(drawn, 100) << "offset " << dx;
+  }
+}
+
 TEST_F(RenderTest, TextFieldsDrawInsideTheirBox) {
   auto t = std::make_shared<TextField>();
   TextFormat f;
