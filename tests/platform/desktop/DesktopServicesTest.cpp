@@ -1,27 +1,15 @@
 #include <gtk/gtk.h>
 
 #include "ShellTest.h"
+#include "WindowProbe.h"
 #include "platform/desktop/DesktopNativeAlert.h"
 #include "platform/device/Browser.h"
 #include "platform/device/MailComposer.h"
 #include "platform/display/Stage.h"
 
 using namespace platform;
+using desktop_test::openDialog;
 using desktop_test::ShellTest;
-
-namespace {
-// The top dialog over the window, if one is up.
-GtkWidget* openDialog(GtkWidget* parent) {
-  GList* all = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* l = all; l; l = l->next)
-    if (GTK_IS_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data)) &&
-        gtk_window_get_transient_for(GTK_WINDOW(l->data)) == GTK_WINDOW(parent))
-      found = GTK_WIDGET(l->data);
-  g_list_free(all);
-  return found;
-}
-}  // namespace
 
 class DesktopServicesTest : public ShellTest {};
 

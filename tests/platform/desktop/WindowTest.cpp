@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include "ShellTest.h"
+#include "WindowProbe.h"
 #include "platform/display/DisplayEvents.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -13,26 +14,11 @@
 #include "platform/zip/ZipWriter.h"
 
 using namespace platform;
+using desktop_test::buttonEvent;
+using desktop_test::differing;
 using desktop_test::ShellTest;
 
 namespace {
-
-// Share of pixels that differ by more than `tolerance` on a channel.
-double differing(const BitmapData& a, const BitmapData& b, int tolerance) {
-  if (a.width() != b.width() || a.height() != b.height()) return 1;
-  std::size_t off = 0;
-  const std::size_t n = static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
-  for (std::size_t i = 0; i < n; ++i)
-    for (int shift : {0, 8, 16}) {
-      const int d = static_cast<int>((a.data()[i] >> shift) & 0xFF) -
-                    static_cast<int>((b.data()[i] >> shift) & 0xFF);
-      if (std::abs(d) > tolerance) {
-        ++off;
-        break;
-      }
-    }
-  return static_cast<double>(off) / static_cast<double>(n);
-}
 
 std::shared_ptr<BitmapData> headlessFrame(ScreenSize size, const std::filesystem::path& root) {
   HeadlessOptions o;
@@ -57,20 +43,6 @@ std::shared_ptr<Sprite> target(Stage& stage, std::vector<std::string>& log) {
         type, Value(Function::make1([&log, type](const Value&) { log.emplace_back(type); })));
   stage.addChild(s);
   return s;
-}
-
-GdkEvent* button(GtkWidget* w, GdkEventType type, double x, double y) {
-  GdkEvent* e = gdk_event_new(type);
-  GdkWindow* window = gtk_widget_get_window(w);
-  e->button.window = GDK_WINDOW(g_object_ref(window));
-  e->button.send_event = TRUE;
-  e->button.time = GDK_CURRENT_TIME;
-  e->button.x = x;
-  e->button.y = y;
-  e->button.button = 1;
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
-  return e;
 }
 
 }  // namespace
@@ -133,9 +105,9 @@ TEST_F(WindowTest, MouseActsAsATouch) {
   ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
   GtkWidget* area = s.window().stageWidget();
   for (const auto& [x, y] : {std::pair{150.0, 150.0}, std::pair{20.0, 20.0}}) {
-    deliver(button(area, GDK_BUTTON_PRESS, x, y));
+    deliver(buttonEvent(area, GDK_BUTTON_PRESS, x, y));
     settle(40);
-    deliver(button(area, GDK_BUTTON_RELEASE, x, y));
+    deliver(buttonEvent(area, GDK_BUTTON_RELEASE, x, y));
     settle(40);
   }
   EXPECT_EQ(log, expected);
