@@ -530,6 +530,7 @@ def scene_movie():
         "\n".join(window_symbol(w) for w in WINDOWS),
         extras_symbols(),
         home_way_symbols(),
+        step_symbols(),
     ])
     sections = "\n        ".join(f'<instance symbol="{s}" name="{s}"/>' for s in SECTIONS + WINDOWS)
     return f'''<?xml version="1.0" encoding="UTF-8"?>
@@ -579,6 +580,306 @@ def scene_movie():
   </timeline>
 </movie>
 '''
+
+# ---- step screen and contest windows (pages, quiz holder, profile, form, score) ----
+# Native units of each clip; the step screen sizes and scales them for the stage (the page
+# parts by their tablet and phone factors, the window contents by theirs). Window contents
+# are authored for the phone's width (640 design units divided by their phone scale) and
+# stretched by the screen. Children the screen reaches are named with a leading "_".
+ST_IMAGE_H = 360       # picture area (x 1 tablets, x 1.1 phones)
+ST_STRIP_H = 110       # vignette strip (x 1 and x 1.5)
+ST_AUDIO_H = 64        # commentary bar (scaled 0.75 and 1.25)
+ST_BANNER_H = 44       # bottom banner (scaled 1 and 2)
+ST_TEXT_X = 32         # the page text's margin
+ST_PROFIL_W = 256      # profile window content (scaled 0.75 and 2.5): 640 / 2.5
+ST_FORM_W = 320        # new-profile form (scaled 0.75 and 2): 640 / 2
+ST_SCORE_W = 366       # score window (scaled 0.75 and 1.75): 640 / 1.75
+ST_PALE_ORANGE = "#FCE9DA"
+ST_PALE_RED = "#F6DEDB"
+ST_RED = "#C8372D"
+ST_HIDDEN = ' visible="false"'
+
+
+def st_glyph(kind, color, width=2.4):
+    """Small marks of the step screen and its windows, on a 24 x 24 box centred on 0, 0."""
+    s = stroke(color, width)
+    fill = f'<beginFill color="{color}"/>'
+    if kind == "play":
+        return f'<shape>{fill}<path d="M -5 -8 L 9 0 L -5 8 Z"/><endFill/></shape>'
+    if kind == "pause":
+        return (f'<shape>{fill}<drawRect x="-7" y="-8" width="5" height="16"/>'
+                f'<drawRect x="2" y="-8" width="5" height="16"/><endFill/></shape>')
+    if kind == "picture":
+        return (f'<shape>{s}<drawRoundRect x="-11" y="-8" width="22" height="16" ellipseWidth="3"/>'
+                f'<path d="M -9 6 L -3 -1 L 2 4 L 5 1 L 9 6"/><drawCircle x="4" y="-3" radius="2"/></shape>')
+    if kind == "back":
+        return f'<shape>{stroke(color, 2.8)}<path d="M 3 -7 L -4 0 L 3 7"/></shape>'
+    if kind == "user_add":
+        return (f'<shape>{s}<drawCircle x="-3" y="-4" radius="4.5"/>'
+                f'<path d="M -11 9 C -11 3 -7 1 -3 1 C 1 1 5 3 5 9 M 8 -5 L 8 3 M 4 -1 L 12 -1"/></shape>')
+    if kind == "facebook":
+        return (f'<shape>{s}<drawRoundRect x="-10" y="-10" width="20" height="20" ellipseWidth="6"/>'
+                f'<path d="M 3 10 L 3 -2 C 3 -5 4.5 -6.5 7.5 -6.5 M -1 0 L 7 0"/></shape>')
+    if kind == "trash":
+        return (f'<shape>{s}<path d="M -7 -5 L 7 -5 M -2.5 -5 L -2.5 -7.5 L 2.5 -7.5 L 2.5 -5 '
+                f'M -5.5 -5 L -4.5 8 L 4.5 8 L 5.5 -5 M -1.5 -1.5 L -1.5 4.5 M 1.5 -1.5 L 1.5 4.5"/></shape>')
+    if kind == "trophy":
+        return (f'<shape>{s}<path d="M -6 -9 L 6 -9 L 6 -3 C 6 1 3 3.5 0 3.5 C -3 3.5 -6 1 -6 -3 Z '
+                f'M -6 -6 L -9.5 -6 C -9.5 -2 -8 -0.5 -5.5 0 M 6 -6 L 9.5 -6 C 9.5 -2 8 -0.5 5.5 0 '
+                f'M 0 3.5 L 0 6.5 M -4.5 9 L 4.5 9"/></shape>')
+    if kind == "share":
+        return (f'<shape>{stroke(color, 2)}<path d="M -6 0 L 6 -7 M -6 0 L 6 7"/>{fill}'
+                f'<drawCircle x="-6" y="0" radius="3.2"/><drawCircle x="6" y="-7" radius="3.2"/>'
+                f'<drawCircle x="6" y="7" radius="3.2"/><endFill/></shape>')
+    if kind == "tick":
+        return f'<shape>{stroke(color, 2.8)}<path d="M -5 0.5 L -1.5 4 L 5.5 -4"/></shape>'
+    raise ValueError(kind)
+
+
+def st_at(content, x, y, scale=1):
+    sc = f' scaleX="{scale}" scaleY="{scale}"' if scale != 1 else ""
+    return f'<sprite x="{x}" y="{y}"{sc}>{content}</sprite>'
+
+
+def st_field(name, x, y, w, size, color, content="", bold=False, italic=False, align="left"):
+    it = ' italic="true"' if italic else ""
+    return text(name, x, y, w, line_height(size), size, color, content, bold=bold, align=align,
+                extra=it)
+
+
+def st_play_button():
+    faces = ""
+    for name, kind, hidden in [("_Play", "play", ""), ("_Pause", "pause", ST_HIDDEN)]:
+        gx = 24 if kind == "play" else 22
+        disc_of = lambda color: (f'<shape><beginFill color="{color}"/>'
+                                 f'<drawCircle x="22" y="22" radius="22"/><endFill/></shape>')
+        faces += (f'<clip name="{name}"{hidden}><frame>'
+                  f'<sprite name="_Up">{disc_of(NAVY)}{st_at(st_glyph(kind, WHITE), gx, 22)}</sprite>'
+                  f'<sprite name="_Down"{ST_HIDDEN}>{disc_of(ORANGE)}{st_at(st_glyph(kind, WHITE), gx, 22)}</sprite>'
+                  f'</frame></clip>')
+    return f'<sprite name="_ButtonPlay" x="24" y="{(ST_AUDIO_H - 44) / 2}">{faces}</sprite>'
+
+
+def st_page_parts():
+    """The page holders and the parts of a content page."""
+    samples = "".join([
+        st_field("_Standard", 0, 0, 200, 12, INK),
+        st_field("_Title", 0, 0, 200, 18, NAVY, bold=True),
+        st_field("_Subtitle", 0, 0, 200, 13, MUTED, italic=True),
+        st_field("_Bold", 0, 0, 200, 12, NAVY, bold=True),
+        st_field("_Italic", 0, 0, 200, 12, INK, italic=True),
+        st_field("_Link", 0, 0, 200, 12, ORANGE),
+    ])
+    audio_w = round(WIDTH / 0.75)
+    line_x, line_end = 84, audio_w - 120
+    head = (f'<clip name="_ButtonHead" x="{line_x}" y="{ST_AUDIO_H / 2}"><frame>'
+            f'<sprite name="_Up"><shape><beginFill color="{WHITE}" alpha="0"/><drawCircle x="0" y="0" radius="20"/><endFill/></shape>'
+            f'<shape><lineStyle thickness="3" color="{ORANGE}"/><beginFill color="{WHITE}"/><drawCircle x="0" y="0" radius="9"/><endFill/></shape></sprite>'
+            f'<sprite name="_Down"{ST_HIDDEN}><shape><beginFill color="{ORANGE}"/><drawCircle x="0" y="0" radius="12"/><endFill/></shape></sprite>'
+            f'</frame></clip>')
+    th = line_height(12)
+    return f'''    <!-- A content page's holder: its mask, its cream back and the holder of its parts. -->
+    <sprite class="StructurePage">
+      {rect(WHITE, 0, 0, WIDTH, HEIGHT, alpha=0, name="_Mask")}
+      {rect(CREAM, 0, 0, WIDTH, HEIGHT, name="_Back")}
+      <sprite name="_Contain"/>
+    </sprite>
+
+    <!-- A module page's holder: the quiz is made inside _Contain. -->
+    <sprite class="StructureModule">
+      <sprite name="_Contain"/>
+    </sprite>
+
+    <!-- The picture area: the selected vignette's picture is copied into _Contain over a
+         dark ground (a frame for pictures narrower than the screen); _Limit is its size. -->
+    <sprite class="DesignPageImage">
+      {rect(NAVY_DARK, 0, 0, WIDTH, ST_IMAGE_H, name="_Back")}
+      {st_at(st_glyph("picture", MUTED, 2), WIDTH / 2, ST_IMAGE_H / 2, 2.2)}
+      {rect(WHITE, 0, 0, WIDTH, ST_IMAGE_H, alpha=0, name="_Limit")}
+      <sprite name="_Contain"/>
+    </sprite>
+
+    <!-- The vignette strip: the vignettes (as high as _Limit) are made in _Contain, which
+         scrolls sideways inside _Limit when they are wider than the screen. -->
+    <sprite class="DesignPageVignettes">
+      {rect(NAVY_DARK, 0, 0, WIDTH, ST_STRIP_H, name="_Back")}
+      {rect(WHITE, 0, 0, WIDTH, ST_STRIP_H, name="_Limit")}
+      <sprite name="_Contain" mask="_Limit"/>
+    </sprite>
+
+    <!-- The commentary bar: play and pause, the seek line with its head, the time. -->
+    <sprite class="DesignPageAudio">
+      {rect(WHITE, 0, 0, audio_w, ST_AUDIO_H, name="_Back")}
+      {rect(SAND, 0, ST_AUDIO_H - 1, audio_w, 1)}
+      {st_play_button()}
+      <shape name="_Line"><beginFill color="{SAND}"/><drawRoundRect x="0" y="-3" width="{line_end - line_x}" height="6" ellipseWidth="6"/><endFill/></shape>
+      {head}
+      <sprite name="_Text" y="{(ST_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, MUTED, "00:00", bold=True, align="right")}</sprite>
+      {rect(WHITE, 0, 0, 10, ST_AUDIO_H, alpha=0, name="_Limit")}
+    </sprite>
+
+    <!-- The page text: an HTML field in _Text, scrolled inside _Mask; _Pattern holds one
+         sample field per class of the text markup (body, title, subtitle, bold, italic,
+         link), read into the style sheet and removed. -->
+    <sprite class="DesignPageText">
+      {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
+      <sprite name="_Text" x="{ST_TEXT_X}" mask="_Mask">
+        <text name="_Text" x="0" y="0" width="{WIDTH - 2 * ST_TEXT_X}" height="{th}" font="{FONT}" size="12" color="{INK}" leading="3" wordWrap="true" multiline="true" selectable="false" html="true"><![CDATA[]]></text>
+      </sprite>
+      <sprite name="_Pattern" visible="false">{samples}</sprite>
+    </sprite>
+
+    <!-- The banner at the bottom of a page; a tap on it goes back to the circuit. -->
+    <sprite class="DesignPageFooter">
+      {rect(ORANGE, 0, 0, WIDTH, ST_BANNER_H, name="_Back")}
+      {st_at(st_glyph("back", WHITE), 22, ST_BANNER_H / 2)}
+      <sprite name="_Text" x="40" y="{(ST_BANNER_H - line_height(13)) / 2}">{st_field("_Text", 0, 0, WIDTH - 40, 13, WHITE, bold=True)}</sprite>
+    </sprite>'''
+
+
+def st_band_button(name, kind, label, w, h, text_size=13):
+    """A full-width button of the contest windows: a white band with its icon and label,
+    orange when pressed. Each face has _Back and _Text."""
+    ty = (h - line_height(text_size)) / 2
+
+    def face(face_name, back, color, attrs=""):
+        return (f'<sprite name="{face_name}"{attrs}>'
+                f'<shape name="_Back"><beginFill color="{back}"/><drawRect x="0" y="0" width="{w}" height="{h}"/>'
+                f'<beginFill color="{SAND}"/><drawRect x="0" y="{h - 1}" width="{w}" height="1"/><endFill/></shape>'
+                f'{st_at(st_glyph(kind, color), 24, h / 2)}'
+                f'{st_field("_Text", 48, ty, w - 60, text_size, color, label, bold=True)}</sprite>')
+    return (f'<clip name="{name}"><frame>{face("_Up", WHITE, NAVY)}'
+            f'{face("_Down", ST_PALE_ORANGE, ORANGE, ST_HIDDEN)}</frame></clip>')
+
+
+def st_profile_window():
+    w = ST_PROFIL_W
+    title_h, button_h, text_h, line_h = 28, 40, 28, 36
+
+    def line_back(label, color):
+        return (f'<frame label="{label}" stop="true"><shape><beginFill color="{color}"/>'
+                f'<drawRect x="0" y="0" width="{w}" height="{line_h}"/><beginFill color="{SAND}"/>'
+                f'<drawRect x="0" y="{line_h - 0.6}" width="{w}" height="0.6"/><endFill/></shape></frame>')
+    hit = '<shape><beginFill color="#FFFFFF" alpha="0"/><drawRect x="0" y="0" width="28" height="28"/><endFill/></shape>'
+    delete = (f'<clip name="_ButtonDelete" x="{w - 36}" y="{(line_h - 28) / 2}"><frame>'
+              f'<sprite name="_Up">{hit}{st_at(st_glyph("trash", MUTED, 2), 14, 14, 0.9)}</sprite>'
+              f'<sprite name="_Down"{ST_HIDDEN}><shape><beginFill color="{ST_RED}" alpha="0.15"/>'
+              f'<drawCircle x="14" y="14" radius="14"/><endFill/></shape>{st_at(st_glyph("trash", ST_RED, 2), 14, 14, 0.9)}</sprite>'
+              f'</frame></clip>')
+    return f'''    <!-- The profile window's content (scaled 0.75 on tablets, 2.5 on phones): its title
+         over the header's strip, the new-profile and social log-in buttons, the
+         instruction and the list of profiles scrolled in _Mask. -->
+    <sprite class="DesignLogProfil">
+      <sprite name="_Title">
+        {rect(NAVY_DARK, 0, 0, w, title_h, name="_Back")}
+        {st_field("_Text", 14, (title_h - line_height(13)) / 2, w - 28, 13, WHITE, "", bold=True)}
+      </sprite>
+      {st_band_button("_ButtonSub", "user_add", "", w, button_h)}
+      {st_band_button("_ButtonFacebook", "facebook", "Facebook", w, button_h)}
+      <sprite name="_Text">
+        {rect(CREAM, 0, 0, w, text_h, name="_Back")}
+        {st_field("_Text", 14, (text_h - line_height(11)) / 2, w - 28, 11, MUTED, "")}
+      </sprite>
+      {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
+      <sprite name="_ListProfil" mask="_Mask"/>
+    </sprite>
+
+    <!-- A line of the profile list (scaled as the window's content): _Back shows "A" or
+         "B" by its place, "down" when chosen; the name; the delete button. -->
+    <clip class="DesignLogProfilLine">
+      <frame>
+        <clip name="_Back">{line_back("A", WHITE)}{line_back("B", "#FAF7F1")}{line_back("down", ST_PALE_ORANGE)}</clip>
+        <sprite name="_Text" x="14" y="{(line_h - line_height(13)) / 2}">{st_field("_Text", 0, 0, w - 64, 13, INK, "", bold=True)}</sprite>
+        {delete}
+        {rect(WHITE, 0, 0, 10, line_h, alpha=0, name="_Limit")}
+      </frame>
+    </clip>'''
+
+
+def st_form_window():
+    w = ST_FORM_W
+    header_h, input_h, gap = 30, 34, 6
+
+    def back():
+        band = lambda label, ground, rule, rule_h: (
+            f'<frame label="{label}" stop="true"><shape><beginFill color="{ground}"/>'
+            f'<drawRect x="0" y="0" width="{w}" height="{input_h}"/><beginFill color="{rule}"/>'
+            f'<drawRect x="0" y="{input_h - rule_h}" width="{w}" height="{rule_h}"/><endFill/></shape></frame>')
+        return f'<clip name="_Back">{band("normal", WHITE, SAND, 1)}{band("wrong", ST_PALE_RED, ST_RED, 2)}</clip>'
+    inputs = "".join(
+        f'<sprite name="{name}" y="{gap + i * (input_h + gap)}">{back()}'
+        f'<text name="_Input" x="14" y="{(input_h - line_height(13)) / 2}" width="{w - 14}" '
+        f'height="{line_height(13)}" font="{FONT}" size="13" color="{INK}" type="input" align="left"></text>'
+        f'</sprite>'
+        for i, name in enumerate(["_Name", "_Mail", "_MailConfirm", "_Town", "_Country"]))
+    rules_y = gap + 5 * (input_h + gap) + 4
+
+    def box(name, y):
+        faces = ""
+        for face, hidden, ground, tick in [
+                ("_On", "", ORANGE, st_at(st_glyph("tick", WHITE, 2.2), 22, 14, 0.8)),
+                ("_Off", ST_HIDDEN, WHITE, "")]:
+            square = lambda line, fill: (f'<shape><lineStyle thickness="1.5" color="{line}"/><beginFill color="{fill}"/>'
+                                         f'<drawRoundRect x="14" y="6" width="16" height="16" ellipseWidth="4"/><endFill/></shape>')
+            faces += (f'<sprite name="{face}"{hidden}>'
+                      f'<sprite name="_Up">{square(NAVY, ground)}{tick}</sprite>'
+                      f'<sprite name="_Down"{ST_HIDDEN}>{square(ORANGE, ST_PALE_ORANGE)}{tick}</sprite></sprite>')
+        return (f'<sprite name="{name}" y="{y}">{rect(WHITE, 0, 0, w, 28, alpha=0, name="_Limit")}{faces}'
+                f'{st_field("_Text", 40, (28 - line_height(11)) / 2, w - 54, 11, INK, "")}</sprite>')
+
+    def save(face, color, attrs=""):
+        return (f'<sprite name="{face}"{attrs}><shape><beginFill color="{color}"/>'
+                f'<drawRoundRect x="0" y="0" width="200" height="36" ellipseWidth="36"/><endFill/></shape>'
+                f'{st_field("_Text", 0, (36 - line_height(13)) / 2, 200, 13, WHITE, "", bold=True, align="center")}</sprite>')
+    return f'''    <!-- The new-profile form (scaled 0.75 on tablets, 2 on phones): its header, the five
+         inputs (each _Back on "normal" or "wrong") and the rules, scrolled in _Mask; the
+         note, the two check boxes (_On ticked, _Off not) and the save button at the bottom. -->
+    <sprite class="DesignLogSub">
+      <sprite name="_Header">
+        {rect(NAVY_DARK, 0, 0, w, header_h, name="_Back")}
+        {st_field("_Text", 14, (header_h - line_height(13)) / 2, w - 28, 13, WHITE, "", bold=True)}
+      </sprite>
+      {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
+      <sprite name="_Inputs" mask="_Mask">
+        {inputs}
+        <sprite name="_Rules" y="{rules_y}">
+          {rect(CREAM, 0, 0, w, 60, name="_Back")}
+          <text name="_Text" x="14" y="8" width="{w - 28}" height="44" font="{FONT}" size="10" color="{INK}" wordWrap="true" multiline="true" selectable="false" html="true"><![CDATA[]]></text>
+        </sprite>
+      </sprite>
+      <sprite name="_Buttons">
+        <sprite name="_Text">{st_field("_Text", 0, 0, 150, 10, MUTED, "", align="right")}</sprite>
+        {box("_ButtonAccept", 0)}
+        {box("_ButtonNewsletter", 28)}
+        <clip name="_ButtonSave"><frame>{save("_Up", ORANGE)}{save("_Down", "#C65A06", ST_HIDDEN)}{save("_Lock", STONE, ST_HIDDEN)}</frame></clip>
+      </sprite>
+    </sprite>'''
+
+
+def st_score_window():
+    w = ST_SCORE_W
+    header_h, card_h, button_h = 44, 150, 44
+    return f'''    <!-- The score window's content (scaled 0.75 on tablets, 1.75 on phones): the title
+         and the body text on a card, then the share, high-score and back buttons. -->
+    <sprite class="DesignScore">
+      <sprite name="_Texts">
+        {rect(WHITE, 0, 0, w, card_h, name="_Back")}
+        <sprite name="_Header">
+          {rect(ORANGE, 0, 0, w, header_h, name="_Back")}
+          {st_at(st_glyph("trophy", WHITE), 26, header_h / 2)}
+          {st_field("_Text", 48, (header_h - line_height(17)) / 2, w - 60, 17, WHITE, "", bold=True)}
+        </sprite>
+        <text name="_Text" x="20" y="{header_h + 16}" width="{w - 40}" height="{card_h - header_h - 28}" font="{FONT}" size="14" color="{INK}" wordWrap="true" multiline="true" selectable="false"></text>
+        {rect(SAND, 0, card_h - 1, w, 1)}
+      </sprite>
+      {st_band_button("_ButtonFacebook", "share", "", w, button_h, text_size=14)}
+      {st_band_button("_ButtonScore", "trophy", "", w, button_h, text_size=14)}
+      {st_band_button("_ButtonBack", "back", "", w, button_h, text_size=14)}
+    </sprite>'''
+
+
+def step_symbols():
+    return "\n\n".join([st_page_parts(), st_profile_window(), st_form_window(), st_score_window()])
 
 
 # ---- search, bookmarks, settings and credits ----

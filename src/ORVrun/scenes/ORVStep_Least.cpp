@@ -1,40 +1,35 @@
-// The step screen's operations that the core and the footer actions use, standing in
-// until the screen comes: they note what they were asked and keep the current step.
+// The step screen's commentary and picture viewer, standing in until they come: a page
+// has no commentary bar, the viewer shows nothing and notes what it was asked.
 #include "ORVrun/scenes/LeastCalls.h"
 #include "ORVrun/scenes/ORVStep.h"
-#include "kaLIpe/Global/Values.h"
 
 namespace orv {
 
-using kaLIpe::readMember;
-using platform::Value;
-
-void ORVStep::openPage(const Value& data, int valuePage, int direction, bool isOpenStep,
-                       const Value& dataWay) {
-  actualStep = data;
-  actualStepData = readMember(data, "Parametres");
-  actualStepPage = readMember(data, "page" + std::to_string(valuePage));
-  actualNumero = valuePage;
-  if (!dataWay.isNothing()) actualWay = dataWay;
-  LeastCalls::note("ORVStep.openPage " + kaLIpe::textOf(readMember(actualWay, "id")) + " " +
-                   kaLIpe::textOf(readMember(actualStepData, "id")) + " page " +
-                   std::to_string(valuePage) + " direction " + std::to_string(direction) +
-                   (isOpenStep ? "" : " not opening the step"));
-}
-void ORVStep::nextPage() {
-  LeastCalls::note("ORVStep.nextPage");
-}
 void ORVStep::hidePicture() {
   LeastCalls::note("ORVStep.hidePicture");
 }
-void ORVStep::defineLogProfil() {
-  LeastCalls::note("ORVStep.defineLogProfil");
+void ORVStep::openImage(const std::string& path) {
+  LeastCalls::note("ORVStep.openImage " + path);
 }
-void ORVStep::defineLogSub() {
-  LeastCalls::note("ORVStep.defineLogSub");
+bool ORVStep::isPictureShown() const {
+  return false;
 }
-void ORVStep::defineScore() {
-  LeastCalls::note("ORVStep.defineScore");
+void ORVStep::loopPicture() {}
+void ORVStep::downPictureSwip() {}
+void ORVStep::upPictureSwip() {}
+
+void ORVStep::defineAudioBar() {}
+void ORVStep::defineAudioEvents() {}
+void ORVStep::setTimeCodes(const Value& timeCodes) {
+  listTimeCode = timeCodes;
 }
+// A page's commentary would be loaded here, its load counted with pageLoadEnd (which must
+// also run when the sound cannot be loaded, so the page is never left locked).
+bool ORVStep::loadAudio() {
+  return false;
+}
+void ORVStep::resetAudio() {}
+void ORVStep::cleanAudio() {}
+void ORVStep::loopAudio() {}
 
 }  // namespace orv

@@ -120,6 +120,21 @@ class ORVWay : public ScreenSkeleton {
   void openPlan(int numeroMap = -1);
   void centerWorldMap();
 
+  // ---- Contest mode and profile windows (ORVWay_Contest.cpp, ORVWay_Profiles.cpp) ----
+  // The quiz's points after an answer (the time is read from the header's clock).
+  static void addScore(double score, double time = 0);
+  // The end of a quiz: the score window and the upload, or the next page.
+  static void openScore();
+  static void downScoreEndFacebook(const platform::Value& event = platform::Value());
+  static void downScoreEndBack(const platform::Value& event = platform::Value());
+  static void downScoreLogProfil(const platform::Value& event = platform::Value());
+  static void downScoreUserRemove(const platform::Value& event = platform::Value());
+  static void downScoreLogSub(const platform::Value& event = platform::Value());
+  static void downScoreSubSave(const platform::Value& event = platform::Value());
+  static void downScoreLogFacebook(const platform::Value& event = platform::Value());
+  // The new-profile form's five input reactions (once, when loading ends).
+  static void applyLogSubInputs();
+
  protected:
   std::string traceLabel() const override { return "> WAY"; }
   void defineValuesBeforeLoad() override;
