@@ -197,8 +197,11 @@ void ORVStep::createModule() {
   const Value size =
       Value(platform::makeRecord({{"stageWidth", stageWidth()}, {"stageHeight", height}}));
   const Value holderClip = clipValueAt(module, {"_Contain"});
+  // The core ends the path with one "/".
+  std::string path = actualPath + attribute(actualStepPage, "path");
+  while (!path.empty() && path.back() == '/') path.pop_back();
   actualModule = owner->openExternal(listModule()->at(name), holderClip, size, dataCallbackModule,
-                                     actualPath + attribute(actualStepPage, "path"));
+                                     path);
   if (actualModule.isNothing()) return;
   addTo(holderClip, actualModule);
   if (auto* d = kaLIpe::displayOf(actualModule)) d->setY(ORVInterfaces::headerRealHeight());

@@ -1,0 +1,56 @@
+#pragma once
+// Sessions on the step screen of the real guide: circuits downloaded from the demo board
+// as the home screen does it, steps opened from anywhere, and the gestures of a reader
+// (taps on clips and links, swipes, long drags) in design units.
+
+#include <memory>
+#include <string>
+
+#include "ORVrun/scenes/ORVStep.h"
+#include "platform/display/Point.h"
+#include "support/GuideTest.h"
+
+namespace platform {
+class DisplayObject;
+}
+
+namespace app_test {
+
+class StepSession : public GuideTest {
+ protected:
+  // The guide started in French at that size, up to its first scene.
+  void startGuide(int width = 375, int height = 667);
+  // The circuit's French package downloaded, extracted and listed as downloaded.
+  void installCircuit(const std::string& id);
+  // Page `page` of the step opened in place, up to the end of its build and of the slide.
+  void openStep(const std::string& way, const std::string& step, int page = 1);
+  orv::ORVStep& step();
+
+  static platform::DisplayObject* display(const platform::Value& clip);
+  static double stageWidth();
+  static double stageHeight();
+  // The stage point (pixels) of a point in design units.
+  static platform::Point px(double x, double y);
+  static std::string fieldText(const platform::Value& clip);
+  // The page text's plain text; the footer page button's counter.
+  std::string pageText();
+  std::string footerCounter();
+
+  void tapDesign(double x, double y);
+  void tapClip(const platform::Value& clip);
+  // A tap on the first link of the page text.
+  void tapLink();
+  // A drag from x to x on the horizontal line y (design units, the text's middle by
+  // default), lifted, and the frames after it.
+  void swipe(double fromX, double toX, double y = -1);
+  // A slow drag, still held when this answers; release() lets it go.
+  void dragAndHold(double fromX, double toX, int frames);
+  void release();
+
+  void removeStored(const std::string& path);
+
+ private:
+  int heldFrames_ = 0;
+};
+
+}  // namespace app_test
