@@ -45,7 +45,8 @@ class ORVBridge {
 
   // ---- Uploads (ORVBridge_Uploads.cpp) ----
   // With a name: sent when online (then the kept newsletter address), else queued. Without
-  // one: sends the queued scores when online.
+  // one: sends the queued scores when online; each leaves the queue once the board has
+  // answered it.
   static void sendScore(const std::string& id = "", const std::string& name = "",
                         const std::string& mail = "", double score = 0,
                         const std::string& chrono = "", const std::string& city = "",
@@ -54,6 +55,13 @@ class ORVBridge {
   // With an address: sent when online, else kept (replacing a kept one). Without one:
   // sends the kept address when online.
   static void sendMail(const std::string& mail = "");
+  // One score request; `answered` runs once the board has answered it, `failed` when it
+  // did not (no answer, or an error status).
+  static void uploadScore(const std::string& id, const std::string& name, const std::string& mail,
+                          double score, const std::string& chrono, const std::string& city,
+                          const std::string& country, const std::string& way,
+                          const std::string& step, double nbStep, EventCallback answered = {},
+                          EventCallback failed = {});
   // The check field of a score upload.
   static std::string scoreKey(const std::string& id, const std::string& way,
                               const std::string& name, const std::string& mail,

@@ -130,13 +130,41 @@ TEST_F(BridgeTest, OfflineScoresAndAddressWaitForTheNextFlushOnline) {
       << http.started[2];
   EXPECT_NE(http.started[3].find("&name=Cy&"), std::string::npos);
   EXPECT_EQ(uploads(4).size(), 4u);
-  EXPECT_EQ(queued(), "[]");
+  // Each queued score leaves the queue once the board has answered it.
+  EXPECT_TRUE(pump([&] { return queued() == "[]"; }));
   EXPECT_EQ(web->GetShareVar("listUserMailNewsletter").toText(), "");
   // Nothing more to send.
   http.started.clear();
   ORVBridge::sendScore();
   ORVBridge::sendMail();
   EXPECT_TRUE(http.started.empty());
+}
+
+TEST_F(BridgeTest, AQueuedScoreStaysUntilTheBoardHasAnsweredIt) {
+  ORVBridge::sendScore("u1", "Ann", "ann@x.fr", 10, "01:00", "Metz", "France", "w1", "s1", 2);
+  ORVBridge::sendScore("u2", "Bob", "bob@x.fr", 20, "02:00", "Metz", "France", "w1", "s2", 3);
+  const std::string both = queued();
+  setOnline(true);
+  struct Case {
+    const char* name;
+    board::Fault fault;
+  };
+  for (const Case& c : std::vector<Case>{{"500", {.status = 500}}, {"no answer", {.drop = true}}}) {
+    server().clearRequests();
+    server().setFault("/upload", c.fault);
+    ORVBridge::sendScore();
+    // A second flush while the first is out sends nothing more.
+    ORVBridge::sendScore();
+    ASSERT_TRUE(pump([&] { return server().requests("score").size() >= 2; })) << c.name;
+    loop().pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(server().requests("score").size(), 2u) << c.name;
+    EXPECT_EQ(queued(), both) << c.name << ": both kept";
+  }
+  server().clearFaults();
+  server().clearRequests();
+  ORVBridge::sendScore();
+  ASSERT_TRUE(pump([&] { return queued() == "[]"; }));
+  EXPECT_EQ(server().requests("score").size(), 2u);
 }
 
 TEST_F(BridgeTest, QueuedScoresSurviveARestart) {
