@@ -97,6 +97,7 @@ class CoreHostTest : public testing_support::RuntimeTest {
     orv::ORVCore::sceneWay() = way;
     orv::ORVCore::sceneStep() = step;
     core->actualSceneName() = "home";
+    step->actualDirection = kUnread;
     buildBars();
     traces();
   }
@@ -197,7 +198,20 @@ class CoreHostTest : public testing_support::RuntimeTest {
     return index < lines.size() ? lines[index].get("entry").get("call") : Value();
   }
 
-  std::vector<std::string> least() { return std::exchange(orv::LeastCalls::current().calls, {}); }
+  // What the scenes' least operations were asked, in order; the step screen's page openings
+  // first, read from its state (openPage sets the direction that is marked unread here).
+  std::vector<std::string> least() {
+    auto calls = std::exchange(orv::LeastCalls::current().calls, {});
+    if (step && step->actualDirection != kUnread)
+      calls.insert(calls.begin(),
+                   "ORVStep.openPage " + kaLIpe::textOf(step->actualWay.get("id")) + " " +
+                       kaLIpe::textOf(step->actualStepData.get("id")) + " page " +
+                       std::to_string(step->actualNumero) + " direction " +
+                       std::to_string(step->actualDirection));
+    if (step) step->actualDirection = kUnread;
+    return calls;
+  }
+  static constexpr int kUnread = 99;
 
   std::shared_ptr<platform::HeadlessWebViewHost> views =
       std::make_shared<platform::HeadlessWebViewHost>();

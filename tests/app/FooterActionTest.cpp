@@ -177,7 +177,17 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
       {"map: no plan record", "openMap", [this] { way->dataWay = record({}); }, {}, "home"},
       {"centre the map", "centerMap", mapShown, {"ORVWay.centerWorldMap"}, "home"},
       {"centre without a map", "centerMap", [] {}, {}, "home"},
-      {"next page", "nextPage", [] {}, {"ORVStep.nextPage"}, "home"},
+      {"next page",
+       "nextPage",
+       [this] {
+         onStepPage(element({}));
+         step->actualStep = element({{"id", "s1"}}, {{"page1", element({{"title", "L'église"}})},
+                                                     {"page2", element({{"title", "Le parvis"}})}});
+         step->numberNumero = 2;
+         step->isActive = true;
+       },
+       {"ORVStep.openPage w1 s1 page 2 direction 1"},
+       "step"},
       {"score", "openScore", [] {}, {"ORVWay.downScoreEndOpen"}, "home"},
       {"target",
        "openTarget",
@@ -205,6 +215,7 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
     step->actualStepPage = Value();
     kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at("_search").get("_Select"))
         ->setAlpha(0);
+    step->isActive = false;
     c.before();
     least();
     EXPECT_TRUE(ORVInterfaces::callAction(c.action, Value())) << c.name;
