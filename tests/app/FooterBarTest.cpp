@@ -158,7 +158,20 @@ TEST_F(FooterBarTest, TapsOnEveryButtonReachTheActionTheirDefinitionNames) {
       {"home", "home", "credits", none, [this] { return core().actualSceneName() == "credits"; }},
       {"way", "way_score", "map", none, asks("ORVWay.openWorldMap")},
       {"way", "way_score", "score", none, asks("ORVWay.downScoreEndOpen")},
-      {"step", "page_multiple", "page", none, asks("ORVStep.nextPage")},
+      {"step", "page_multiple", "page",
+       [] {
+         // The step screen on page 1 of a step of two pages.
+         auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+         step->actualWay = record({{"id", "remparts"}});
+         step->actualStep = record({{"Parametres", record({{"id", "s1"}})},
+                                    {"page1", record({{"Parametres", record({})}})},
+                                    {"page2", record({{"Parametres", record({})}})}});
+         step->numberNumero = 2;
+         step->actualNumero = 1;
+       },
+       [] {
+         return std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep())->actualNumero == 2;
+       }},
       {"way", "map", "map", [this] { mapShown(); }, asks("ORVWay.centerWorldMap")},
       {"way", "map", "map_user", [this] { mapShown(); },
        [this] {

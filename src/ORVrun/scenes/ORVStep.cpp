@@ -73,7 +73,7 @@ bool ORVStep::isModulePage() const {
 // ---- Definition ----
 
 void ORVStep::defineValuesBeforeLoad() {
-  SceneSkeleton::defineValuesBeforeLoad();
+  ScreenSkeleton::defineValuesBeforeLoad();
   defineParts();
   defineWindows();
 }
@@ -134,7 +134,7 @@ void ORVStep::defineParts() {
 }
 
 void ORVStep::defineEvents() {
-  SceneSkeleton::defineEvents();
+  ScreenSkeleton::defineEvents();
   auto owner = core();
   if (!owner) return;
   const Value strip = clipValueAt(pageVignette, {"_Contain"});
@@ -178,7 +178,7 @@ Value styleOf(const platform::TextField& sample, double factor) {
 }  // namespace
 
 void ORVStep::defineDesign() {
-  SceneSkeleton::defineDesign();
+  ScreenSkeleton::defineDesign();
   buildStyleSheet();
 }
 
@@ -220,7 +220,7 @@ void ORVStep::defineValuesAfterLoad() {
 }
 
 void ORVStep::defineOpen() {
-  SceneSkeleton::defineOpen();
+  ScreenSkeleton::defineOpen();
   if (isModulePage()) showModuleButtons(false);
 }
 

@@ -122,13 +122,12 @@ class ORVStep : public ScreenSkeleton {
   void defineLogProfil();
   void defineLogSub();
   void defineScore();
-  // The picture viewer's close, run by the header's return while the picture window is
-  // open (ORVStep_BarsLeast.cpp until the screen comes).
-  void closeImage();
 
   // ---- Commentary and picture viewer (ORVStep_Least.cpp until they come) ----
-  // The picture window's close function.
+  // The picture window's close function; the viewer's close, run by the header's return
+  // while the picture window is open.
   static void hidePicture();
+  void closeImage();
   // A picture (storage address) shown full screen; the video page of that id under the
   // header.
   void openImage(const std::string& path);

@@ -8,6 +8,9 @@ namespace orv {
 void ORVStep::hidePicture() {
   LeastCalls::note("ORVStep.hidePicture");
 }
+void ORVStep::closeImage() {
+  LeastCalls::note("ORVStep.closeImage");
+}
 void ORVStep::openImage(const std::string& path) {
   LeastCalls::note("ORVStep.openImage " + path);
 }
