@@ -6,8 +6,8 @@
 #include "insert/Tools.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
-#include "platform/crypto/Md5.h"
 #include "platform/core/Runtime.h"
+#include "platform/crypto/Md5.h"
 #include "platform/value/List.h"
 
 #include <set>
@@ -104,11 +104,12 @@ void ORVBridge::sendScore(const std::string& id, const std::string& name, const 
         if (auto at = sending.find(key); at != sending.end()) sending.erase(at);
         if (answered) dropQueued(key);
       };
-      uploadScore(text(r, "id"), text(r, "name"), text(r, "mail"), r.get("score").toNumber(),
-                  text(r, "chrono"), text(r, "city"), text(r, "country"), text(r, "parcours_id"),
-                  text(r, "step"), r.get("nbStep").toNumber(),
-                  [done](const platform::Value&) { done(true); },
-                  [done](const platform::Value&) { done(false); });
+      uploadScore(
+          text(r, "id"), text(r, "name"), text(r, "mail"), r.get("score").toNumber(),
+          text(r, "chrono"), text(r, "city"), text(r, "country"), text(r, "parcours_id"),
+          text(r, "step"), r.get("nbStep").toNumber(),
+          [done](const platform::Value&) { done(true); },
+          [done](const platform::Value&) { done(false); });
       sendMail();
     }
     for (const std::string& key : nameless) dropQueued(key);
@@ -142,11 +143,11 @@ void ORVBridge::sendScore(const std::string& id, const std::string& name, const 
   sendMail();
 }
 
-void ORVBridge::uploadScore(const std::string& id, const std::string& name,
-                            const std::string& mail, double score, const std::string& chrono,
-                            const std::string& city, const std::string& country,
-                            const std::string& way, const std::string& step, double nbStep,
-                            EventCallback answered, EventCallback failed) {
+void ORVBridge::uploadScore(const std::string& id, const std::string& name, const std::string& mail,
+                            double score, const std::string& chrono, const std::string& city,
+                            const std::string& country, const std::string& way,
+                            const std::string& step, double nbStep, EventCallback answered,
+                            EventCallback failed) {
   const std::string where = orDots(city);
   const std::string land = orDots(country);
   const std::string key = scoreKey(id, way, name, mail, where, land, score, chrono, step, nbStep);

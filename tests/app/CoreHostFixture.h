@@ -203,11 +203,10 @@ class CoreHostTest : public testing_support::RuntimeTest {
   std::vector<std::string> least() {
     auto calls = std::exchange(orv::LeastCalls::current().calls, {});
     if (step && step->actualDirection != kUnread)
-      calls.insert(calls.begin(),
-                   "ORVStep.openPage " + kaLIpe::textOf(step->actualWay.get("id")) + " " +
-                       kaLIpe::textOf(step->actualStepData.get("id")) + " page " +
-                       std::to_string(step->actualNumero) + " direction " +
-                       std::to_string(step->actualDirection));
+      calls.insert(calls.begin(), "ORVStep.openPage " + kaLIpe::textOf(step->actualWay.get("id")) +
+                                      " " + kaLIpe::textOf(step->actualStepData.get("id")) +
+                                      " page " + std::to_string(step->actualNumero) +
+                                      " direction " + std::to_string(step->actualDirection));
     if (step) step->actualDirection = kUnread;
     return calls;
   }

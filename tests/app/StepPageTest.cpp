@@ -57,9 +57,9 @@ TEST_F(StepPageTest, EachPageHasTheParts) {
     EXPECT_EQ(footerCounter(), c.counter) << name;
     if (c.image) {
       EXPECT_EQ(s.actualVignette, 0) << name;
-      EXPECT_TRUE(display(orv::clipValueAt(s.pageImage, {"_Contain", "image"})) ||
-                  !kaLIpe::readMember(orv::clipValueAt(s.pageImage, {"_Contain"}), "image")
-                       .isNothing())
+      EXPECT_TRUE(
+          display(orv::clipValueAt(s.pageImage, {"_Contain", "image"})) ||
+          !kaLIpe::readMember(orv::clipValueAt(s.pageImage, {"_Contain"}), "image").isNothing())
           << name << ": the first picture is shown";
       EXPECT_DOUBLE_EQ(display(s.listVignette[0])->alpha(), 0.5) << name;
       for (std::size_t i = 1; i < s.listVignette.size(); ++i)

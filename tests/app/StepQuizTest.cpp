@@ -93,9 +93,9 @@ TEST_F(StepQuizTest, AQuizPageHostsTheRealQuizUnderTheHeaderWithAFullRecord) {
     EXPECT_EQ(display(Value(module))->parent(), orv::clipAt(s.module, {"_Contain"})) << name;
     EXPECT_DOUBLE_EQ(display(Value(module))->y(), ORVInterfaces::headerRealHeight()) << name;
     EXPECT_DOUBLE_EQ(module->size()->at("stageWidth").toNumber(), stageWidth()) << name;
-    EXPECT_DOUBLE_EQ(module->size()->at("stageHeight").toNumber(),
-                     stageHeight() - ORVInterfaces::headerRealHeight() -
-                         ORVInterfaces::footerRealHeight())
+    EXPECT_DOUBLE_EQ(
+        module->size()->at("stageHeight").toNumber(),
+        stageHeight() - ORVInterfaces::headerRealHeight() - ORVInterfaces::footerRealHeight())
         << name;
     EXPECT_EQ(module->path(), orv::Tools::pathFromStorage("ways/vieilleville/quiz/QZ101/")) << name;
     const auto& record = module->callback();
@@ -104,8 +104,8 @@ TEST_F(StepQuizTest, AQuizPageHostsTheRealQuizUnderTheHeaderWithAFullRecord) {
                               "showAlert", "gameAlert", "applyTime", "time"})
       EXPECT_TRUE(record->at(entry).isFunction()) << name << " " << entry;
     EXPECT_FALSE(record->at("textQuestion").isNothing()) << name;
-    EXPECT_TRUE(record->at("textTimer") == orv::clipValueAt(innerHeader(),
-                                                            {"_Game", "_Info", "_Time", "_Text"}))
+    EXPECT_TRUE(record->at("textTimer") ==
+                orv::clipValueAt(innerHeader(), {"_Game", "_Info", "_Time", "_Text"}))
         << name;
     EXPECT_EQ(record->at("isPad").toBool(), false) << name;
     EXPECT_EQ(record->at("hasUser").toBool(), false) << name << ": nobody logged in";

@@ -729,11 +729,14 @@ def st_page_parts():
       <sprite name="_Pattern" visible="false">{samples}</sprite>
     </sprite>
 
-    <!-- The banner at the bottom of a page; a tap on it goes back to the circuit. -->
+    <!-- The banner at the bottom of a page (its text on one or two lines, centred by the
+         screen); a tap on it goes back to the circuit. -->
     <sprite class="DesignPageFooter">
       {rect(ORANGE, 0, 0, WIDTH, ST_BANNER_H, name="_Back")}
       {st_at(st_glyph("back", WHITE), 22, ST_BANNER_H / 2)}
-      <sprite name="_Text" x="40" y="{(ST_BANNER_H - line_height(13)) / 2}">{st_field("_Text", 0, 0, WIDTH - 40, 13, WHITE, bold=True)}</sprite>
+      <sprite name="_Text" x="40" y="{(ST_BANNER_H - line_height(12)) / 2}">
+        <text name="_Text" x="0" y="0" width="{WIDTH - 56}" height="{2 * line_height(12)}" font="{FONT}" size="12" color="{WHITE}" bold="true" wordWrap="true" multiline="true" selectable="false"></text>
+      </sprite>
     </sprite>'''
 
 

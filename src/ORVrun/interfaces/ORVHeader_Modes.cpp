@@ -118,7 +118,8 @@ void ORVHeader::openMode(const std::string& scene, bool transition, const Value&
 
 void ORVHeader::changeMode(const Value& param) {
   const Value given = param.isObject() ? param : Value(platform::makeRecord());
-  if (actualMode() == "home") openMode("intern");
+  // Before any mode is opened the home face is the one shown.
+  if (actualMode().empty() || actualMode() == "home") openMode("intern");
   const Value face = actualHeader();
   writeMember(face, "param", given);
   writeMember(face, "isOpen", false);

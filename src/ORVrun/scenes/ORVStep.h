@@ -175,6 +175,7 @@ class ORVStep : public ScreenSkeleton {
   void applyPageElements();
   void cleanPage();
   void applyPageText();
+  void applyBannerText();
   void applyPageButtons();
   void showModuleButtons(bool shown);
 

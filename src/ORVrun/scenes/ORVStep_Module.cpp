@@ -10,9 +10,9 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
-#include "ORVrun/scenes/StepBars.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "QZZ/QuizMovie.h"
 #include "insert/Constants.h"
@@ -88,7 +88,8 @@ void ORVStep::defineModule() {
   const auto& buttons = ORVFooter::listButtonByName();
   record.set("textQuestion",
              buttons ? clipValueAt(buttons->at("_page"), {"_Text"}) : Value::null());
-  record.set("textTimer", stepbars::timeField());
+  record.set("textTimer",
+             clipValueAt(ORVHeader::innerHeader(), {"_Game", "_Info", "_Time", "_Text"}));
   record.set("openImage", entry(
                               [weak](const platform::Args& a) {
                                 if (auto self = weak.lock())
@@ -150,7 +151,7 @@ void ORVStep::defineModule() {
                               "displayGameAlert"));
   record.set("applyTime", entry(
                               [](const platform::Args& a) {
-                                stepbars::applyTimeText(platform::arg(a, 0).toNumber());
+                                ORVHeader::applyTimeText(platform::arg(a, 0).toNumber());
                                 return Value();
                               },
                               "applyTimeText"));
@@ -192,16 +193,16 @@ void ORVStep::createModule() {
   // Complete before the module first reads it.
   defineModule();
   const std::string name = attribute(actualStepPage, "module");
-  const double height = stageHeight() - ORVInterfaces::headerRealHeight() -
-                        ORVInterfaces::footerRealHeight();
+  const double height =
+      stageHeight() - ORVInterfaces::headerRealHeight() - ORVInterfaces::footerRealHeight();
   const Value size =
       Value(platform::makeRecord({{"stageWidth", stageWidth()}, {"stageHeight", height}}));
   const Value holderClip = clipValueAt(module, {"_Contain"});
   // The core ends the path with one "/".
   std::string path = actualPath + attribute(actualStepPage, "path");
   while (!path.empty() && path.back() == '/') path.pop_back();
-  actualModule = owner->openExternal(listModule()->at(name), holderClip, size, dataCallbackModule,
-                                     path);
+  actualModule =
+      owner->openExternal(listModule()->at(name), holderClip, size, dataCallbackModule, path);
   if (actualModule.isNothing()) return;
   addTo(holderClip, actualModule);
   if (auto* d = kaLIpe::displayOf(actualModule)) d->setY(ORVInterfaces::headerRealHeight());
@@ -209,7 +210,7 @@ void ORVStep::createModule() {
   moduleState().playCounted = false;
   if (readMember(actualWay, "score").toNumber() >= 1 && attribute(actualStepPage, "score") == "1") {
     applyUserScore();
-    stepbars::displayScoreMode(true);
+    ORVHeader::displayScoreMode(true);
     isOnGameWithScore() = true;
   }
 }
@@ -227,7 +228,7 @@ void ORVStep::closeModule() {
   }
   moduleState().playCounted = false;
   isOnGameWithScore() = false;
-  stepbars::displayScoreMode(false);
+  ORVHeader::displayScoreMode(false);
 }
 
 void ORVStep::pause() {
@@ -265,7 +266,8 @@ void ORVStep::answerGameAlert(const Value& answer) {
   if (actions.gameAlertCancel.isFunction()) actions.gameAlertCancel.call();
   // The play counted when this page was built is given back, once.
   const Value record = ORVWay::actualUserWay();
-  if (moduleState().playCounted && record.isObject() && readMember(record, "numberPlay").toNumber() > 0) {
+  if (moduleState().playCounted && record.isObject() &&
+      readMember(record, "numberPlay").toNumber() > 0) {
     moduleState().playCounted = false;
     record.set("numberPlay", readMember(record, "numberPlay").toNumber() - 1);
     const std::string way = kaLIpe::textOf(readMember(actualWay, "id"));
@@ -329,7 +331,7 @@ void ORVStep::loopGameScore() {
   if (display == goal) return;
   display += (goal - display) / 10;
   user.set("display", display);
-  stepbars::applyScoreText(std::round(display));
+  ORVHeader::applyScoreText(std::round(display));
 }
 
 }  // namespace orv

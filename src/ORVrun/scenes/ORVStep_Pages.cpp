@@ -5,10 +5,10 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
-#include "ORVrun/scenes/StepBars.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
@@ -73,7 +73,8 @@ void ORVStep::openPage(const Value& data, int valuePage, int direction, bool isO
 
   if (isOpenStep) {
     numberNumero = countPages(data);
-    stepbars::changeTitle(ORVCore::htmlRemove(attribute(data, "title")));
+    ORVHeader::changeMode(
+        Value(platform::makeRecord({{"text", ORVCore::htmlRemove(attribute(data, "title"))}})));
   }
   applyPageButtons();
 
@@ -100,9 +101,9 @@ void ORVStep::applyPageButtons() {
   const Value counter = buttons ? buttons->at("_page") : Value();
   setText(clipValueAt(counter, {"_Text"}), pageMark(actualNumero, numberNumero));
   const Value mark = buttons ? buttons->at("_bookmark") : Value();
-  const bool held =
-      ORVBookmark::isBookmarked(kaLIpe::textOf(readMember(actualWay, "id")),
-                                kaLIpe::textOf(readMember(actualStepData, "id")), actualNumero) != -1;
+  const bool held = ORVBookmark::isBookmarked(kaLIpe::textOf(readMember(actualWay, "id")),
+                                              kaLIpe::textOf(readMember(actualStepData, "id")),
+                                              actualNumero) != -1;
   setAlpha(mark, {"_Up"}, held ? 0 : 1);
   setAlpha(mark, {"_Down"}, held ? 0 : 1);
   setAlpha(mark, {"_Active"}, held ? 1 : 0);
@@ -167,12 +168,12 @@ Value ORVStep::pageLoadEnd(const std::string& name) {
 
 void ORVStep::applyPage_endLoad() {
   if (auto owner = core()) owner->changeLock(false);
-  if (dataContain.image && !listVignette.empty()) displayImage(readMember(listVignette.front(), "data"));
+  if (dataContain.image && !listVignette.empty())
+    displayImage(readMember(listVignette.front(), "data"));
   if (dataContain.vignettes) placeVignettes();
   resetAudio();
   if (dataContain.text) applyPageText();
-  if (dataContain.footer)
-    setText(clipValueAt(pageFooter, {"_Text"}), attribute(actualStepPage, "footer"));
+  if (dataContain.footer) applyBannerText();
   applyPageElements();
 
   auto* holderClip = kaLIpe::displayOf(holderShown_);
@@ -190,6 +191,16 @@ void ORVStep::applyPage_endLoad() {
 void ORVStep::openPage_slideInEnd() {
   slideUnderWay_ = false;
   dataShiftSwip.dragActive = true;
+}
+
+// The banner's plain text, centred on its back on one line or two.
+void ORVStep::applyBannerText() {
+  const Value clip = clipValueAt(pageFooter, {"_Text"});
+  setText(clip, attribute(actualStepPage, "footer"));
+  auto* text = field(clip);
+  auto* holderClip = kaLIpe::displayOf(clip);
+  auto* back = part(pageFooter, {"_Back"});
+  if (text && holderClip && back) holderClip->setY((back->height() - text->box().textHeight()) / 2);
 }
 
 void ORVStep::applyPageText() {
@@ -232,12 +243,14 @@ void ORVStep::applyPageElements() {
   if (dataContain.audio) {
     placeAt(pageAudio, t);
     auto* bar = kaLIpe::displayOf(pageAudio);
-    if (auto* limit = part(pageAudio, {"_Limit"}); limit && bar) t += limit->height() * bar->scaleY();
+    if (auto* limit = part(pageAudio, {"_Limit"}); limit && bar)
+      t += limit->height() * bar->scaleY();
   }
   double banner = 0;
   if (dataContain.footer) {
     auto* clip = kaLIpe::displayOf(pageFooter);
-    if (auto* back = part(pageFooter, {"_Back"}); back && clip) banner = back->height() * clip->scaleY();
+    if (auto* back = part(pageFooter, {"_Back"}); back && clip)
+      banner = back->height() * clip->scaleY();
     placeAt(pageFooter, H - ORVInterfaces::footerHeight() - banner);
   }
   if (dataContain.text) {

@@ -61,10 +61,10 @@ void ORVStep::loadVignettes() {
     writeMember(vignette, "numeroList", static_cast<double>(listVignette.size()));
     writeMember(attributes, "clip", vignette);
     const std::string small = attribute(picture, "small");
-    const std::string link =
-        small.empty() ? ORVCore::pathDefault() + "/" +
-                            kaLIpe::textOf(ORVCore::dataImages()->at("defaultImage"))
-                      : actualPath + "image/" + small;
+    const std::string link = small.empty()
+                                 ? ORVCore::pathDefault() + "/" +
+                                       kaLIpe::textOf(ORVCore::dataImages()->at("defaultImage"))
+                                 : actualPath + "image/" + small;
     files->BitmapLoad(Value(link), vignette,
                       Value(platform::makeRecord({{"fonction", pageLoadEnd("vignette")}})));
     const int index = static_cast<int>(listVignette.size());
@@ -126,9 +126,9 @@ void ORVStep::displayImage(const Value& picture) {
   const Value target = clipValueAt(pageImage, {"_Contain"});
   auto* limit = part(pageImage, {"_Limit"});
   if (limit)
-    ORVCore::addCloneBitmap(vignette, target,
-                            Value(platform::makeRecord(
-                                {{"width", limit->width()}, {"height", limit->height()}})));
+    ORVCore::addCloneBitmap(
+        vignette, target,
+        Value(platform::makeRecord({{"width", limit->width()}, {"height", limit->height()}})));
   if (auto* copy = kaLIpe::displayOf(readMember(target, "image")); copy && limit) {
     const double W = stageWidth();
     if (copy->width() >= W) {

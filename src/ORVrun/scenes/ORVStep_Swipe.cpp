@@ -33,12 +33,12 @@ void ORVStep::downSwip() {
     return;
   }
   const MouseRecord& pointer = ORVCore::mouse();
-  const bool onStrip = dataContain.vignettes && isOn(clipValueAt(page, {"_Contain"}), pageVignette) &&
-                       part(pageVignette, {"_Contain"}) &&
-                       part(pageVignette, {"_Contain"})->width() >= stageWidth() &&
-                       over(pageVignette, pointer.y);
-  const bool onAudio = dataContain.audio &&
-                       isOn(clipValueAt(page, {"_Contain"}), pageAudio) && over(pageAudio, pointer.y);
+  const bool onStrip =
+      dataContain.vignettes && isOn(clipValueAt(page, {"_Contain"}), pageVignette) &&
+      part(pageVignette, {"_Contain"}) &&
+      part(pageVignette, {"_Contain"})->width() >= stageWidth() && over(pageVignette, pointer.y);
+  const bool onAudio = dataContain.audio && isOn(clipValueAt(page, {"_Contain"}), pageAudio) &&
+                       over(pageAudio, pointer.y);
   if (onStrip || onAudio) return;
   dataShiftSwip.active = true;
   dataShiftSwip.x = pointer.x;
@@ -50,7 +50,7 @@ void ORVStep::loopSwip() {
     const double x = ORVCore::mouse().x;
     dataShiftSwip.shift = x < dataShiftSwip.x - Constants::DESIGN_PAGE_SHIFT   ? -1
                           : x > dataShiftSwip.x + Constants::DESIGN_PAGE_SHIFT ? 1
-                                                                                : 0;
+                                                                               : 0;
   }
   if (auto* d = kaLIpe::displayOf(holderShown_))
     d->setX(d->x() + (dataShiftSwip.shift * stageWidth() / 2 - d->x()) / 10);

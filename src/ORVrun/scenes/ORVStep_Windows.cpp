@@ -145,9 +145,9 @@ void ORVStep::defineWindows() {
   auto* scores = part(panel, {"_ButtonScore"});
   auto* back = part(panel, {"_ButtonBack"});
   if (texts && share) share->setY(texts->y() + texts->height());
-  if (share && scores) scores->setY(share->y() + heightOf(panel, {"_ButtonFacebook", "_Up", "_Back"}) * k);
-  if (back)
-    back->setY(H - ORVInterfaces::footerRealHeight() - ORVInterfaces::headerRealHeight());
+  if (share && scores)
+    scores->setY(share->y() + heightOf(panel, {"_ButtonFacebook", "_Up", "_Back"}) * k);
+  if (back) back->setY(H - ORVInterfaces::footerRealHeight() - ORVInterfaces::headerRealHeight());
 
   // Bindings.
   onRelease(clipValueAt(profiles, {"_ButtonFacebook"}), &ORVWay::downScoreLogFacebook,

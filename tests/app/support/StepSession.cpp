@@ -8,6 +8,7 @@
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/storage/KeyValueStore.h"
@@ -30,19 +31,28 @@ void StepSession::installCircuit(const std::string& id) {
   orv::Tools::fileZipQueueAdd(
       url("/ways/" + id + "_fr.zip"), "ways/" + id, id, [&](const std::string&) { done = true; },
       {}, [&](const std::string&) { failed = done = true; });
-  ASSERT_TRUE(guide().runUntil([&] { return done; }, 600)) << id;
+  // The extraction runs on threads of its own: frames, and the loop's posts meanwhile.
+  for (int frame = 0; frame < 3000 && !done; ++frame) {
+    guide().run(1);
+    if (!done) loop().pumpUntil([&] { return done; }, 5);
+  }
+  ASSERT_TRUE(done) << id;
   ASSERT_FALSE(failed) << id;
   ORVCore::listWayDownloaded().as<platform::List>()->push(Value(id));
   ORVCore::Web()->SetShareVar("listWayDownloaded", ORVCore::listWayDownloaded());
 }
 
 void StepSession::openStep(const std::string& way, const std::string& stepId, int page) {
+  // The page number marks the page asked until it is opened.
+  step().actualNumero = 0;
   orv::ORVInterfaces::openPageByTarget(way, stepId, page, false);
   ASSERT_TRUE(guide().runUntil(
       [&] {
         auto& s = step();
-        return core().actualSceneName() == "step" && s.isActive && s.isPageShown() &&
-               s.numberLoad == 0 && !core().openingUnderWay;
+        return s.actualNumero == page && kaLIpe::textOf(s.actualWay.get("id")) == way &&
+               kaLIpe::textOf(s.actualStepData.get("id")) == stepId &&
+               core().actualSceneName() == "step" && s.isActive && s.isPageShown() &&
+               s.numberLoad == 0 && !core().openingUnderWay && !core().isLocked();
       },
       300))
       << way << " " << stepId;
@@ -98,8 +108,8 @@ void StepSession::tapClip(const Value& clip) {
 }
 
 void StepSession::tapLink() {
-  auto* field = dynamic_cast<platform::TextField*>(
-      orv::clipAt(step().pageText, {"_Text", "_Text"}));
+  auto* field =
+      dynamic_cast<platform::TextField*>(orv::clipAt(step().pageText, {"_Text", "_Text"}));
   ASSERT_TRUE(field);
   auto& box = field->box();
   for (double y = 2; y < box.height(); y += 4)

@@ -1,0 +1,52 @@
+// Pictures of the step screen at a phone and a tablet size: a page of text, a page with its
+// picture, vignettes and banner, a quiz page (regenerate with GUIDE_UPDATE_GOLDEN=1 and look
+// at every picture).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "QZZ/CapsuleAlgo.h"
+#include "QZZ/QUIZMain.h"
+#include "platform/device/HeadlessNativeAlert.h"
+#include "support/GoldenPicture.h"
+#include "support/StepSession.h"
+
+namespace {
+
+class StepPicture : public app_test::StepSession,
+                    public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void matches(const std::string& what) {
+    // The bars' slides (the header's title, the footer's buttons) have ended.
+    guide().run(30);
+    const auto [width, height] = GetParam();
+    const std::string name = what + "_" + std::to_string(width) + "x" + std::to_string(height);
+    std::filesystem::create_directories(GUIDE_APP_SNAPSHOTS);
+    guide().host().writeSnapshot(std::string(GUIDE_APP_SNAPSHOTS) + "/" + name + ".png");
+    testing_support::matchesGolden(*guide().host().render(),
+                                   std::string(GUIDE_TEST_DATA) + "/golden/" + name + ".png");
+  }
+};
+
+TEST_P(StepPicture, ATextPageAPicturePageAndAQuizPage) {
+  const auto [width, height] = GetParam();
+  startGuide(width, height);
+  installCircuit("remparts");
+  installCircuit("vieilleville");
+  openStep("remparts", "s1", 2);
+  matches("step_text");
+  openStep("remparts", "s1", 1);
+  matches("step_picture");
+  openStep("vieilleville", "s3", 1);
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  auto quiz = step().actualModule.as<qzz::QUIZMain>();
+  ASSERT_TRUE(quiz);
+  ASSERT_TRUE(guide().runUntil([&] { return quiz->capsQuiz()->questionActive(); }, 300));
+  matches("step_quiz");
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepPicture,
+                         ::testing::Values(std::make_pair(375, 667), std::make_pair(768, 1024)));
+
+}  // namespace
