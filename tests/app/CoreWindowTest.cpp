@@ -231,7 +231,7 @@ TEST_F(CoreWindowTest, OpeningAndClosingSlideAndBlockSceneChanges) {
 TEST_F(CoreWindowTest, AWindowReplacesTheOneOpenAndScenesStayBlocked) {
   const Value a = ORVCore::windowLogProfil();
   const Value b = ORVCore::windowScore();
-  core->openWindow(a);
+  core->openWindow(a, true, "same", "", "", Value(), note("a closed"));
   frames(11);
   core->openWindow(b, true, "same", "", "", Value(), note("b closed"));
   EXPECT_FALSE(a.get("isOpen").toBool());
@@ -241,13 +241,12 @@ TEST_F(CoreWindowTest, AWindowReplacesTheOneOpenAndScenesStayBlocked) {
   frames(11);
   EXPECT_FALSE(inLayer(a));
   EXPECT_EQ(y(b), 0);
-  EXPECT_EQ(orv::LeastCalls::current().calls, std::vector<std::string>{"ORVWay.cleanScoreLog"})
-      << "a's close function";
+  EXPECT_EQ(calls, std::vector<std::string>{"a closed"}) << "a's close function";
   EXPECT_TRUE(overlay->visible()) << "b is still there";
   core->openWindow(b, false);
   EXPECT_TRUE(core->sectionEnable());
   frames(11);
-  EXPECT_EQ(calls, std::vector<std::string>{"b closed"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"a closed", "b closed"}));
   EXPECT_FALSE(overlay->visible());
 }
 

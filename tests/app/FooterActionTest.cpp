@@ -188,7 +188,6 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
        },
        {"ORVStep.openPage w1 s1 page 2 direction 1"},
        "step"},
-      {"score", "openScore", [] {}, {"ORVWay.downScoreEndOpen"}, "home"},
       {"target",
        "openTarget",
        [this] {
@@ -537,6 +536,34 @@ TEST_F(FooterActionTest, BarMetricsAndSetUp) {
   EXPECT_EQ(kaLIpe::displayOf(orv::ORVFooter::parent())->name(), "_Footer");
   EXPECT_EQ(kaLIpe::displayOf(orv::ORVFooter::footer())->parent(),
             kaLIpe::displayOf(orv::ORVFooter::parent()));
+}
+
+TEST_F(FooterActionTest, TheScoreActionOpensTheHighScorePageOnline) {
+  struct Case {
+    const char* name;
+    bool online;
+    const char* scoreURL;
+    std::string shown;  // the web view's address, "" for none
+    const char* alert;
+  };
+  const std::vector<Case> cases = {
+      {"online", true, "https://scores.example/top.html",
+       "https://scores.example/top.html?id=&way=w1", ""},
+      {"intern", true, "intern", "", ""},
+      {"offline", false, "https://scores.example/top.html", "", "Oops"},
+  };
+  for (const Case& c : cases) {
+    ORVCore::openWebview("");
+    ORVCore::dataDefault().get("valuesFR").set("scoreURL", c.scoreURL);
+    monitor->setAvailable(c.online);
+    loop().pumpUntil([&] { return orv::Tools::hasInternet() == c.online; }, 2000);
+    const std::size_t alertsBefore = alerts->shown().size();
+    EXPECT_TRUE(ORVInterfaces::callAction("openScore")) << c.name;
+    const auto& view = ORVCore::webview().target;
+    EXPECT_EQ(view ? view->location() : "", c.shown) << c.name;
+    EXPECT_EQ(alerts->shown().size() > alertsBefore ? alerts->shown().back().title : "", c.alert)
+        << c.name;
+  }
 }
 
 }  // namespace

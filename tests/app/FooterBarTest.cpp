@@ -157,7 +157,11 @@ TEST_F(FooterBarTest, TapsOnEveryButtonReachTheActionTheirDefinitionNames) {
       {"home", "home", "setting", none, [this] { return core().actualSceneName() == "setting"; }},
       {"home", "home", "credits", none, [this] { return core().actualSceneName() == "credits"; }},
       {"way", "way_score", "map", none, asks("ORVWay.openWorldMap")},
-      {"way", "way_score", "score", none, asks("ORVWay.downScoreEndOpen")},
+      {"way", "way_score", "score", none,
+       [this] {
+         return !views->views().empty() &&
+                views->views().back()->location().find("scores/index.html") != std::string::npos;
+       }},
       {"step", "page_multiple", "page",
        [] {
          // The step screen on page 1 of a step of two pages.

@@ -470,6 +470,7 @@ TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {
   ORVHeader::displayScoreGame(true);
   ORVHeader::displayScoreUser(true);
   ORVHeader::applyUserText("Camille");
+  orv::ORVWay::actualUser() = Value(platform::makeRecord({{"id", "camille0"}}));
   asked();
   // A drag that ends on the button, a press on another button released on it, a tap while
   // the core is locked: nothing.
@@ -486,8 +487,9 @@ TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {
   EXPECT_TRUE(clipAt(returnButton(), {"_Up"})->visible()) << "no pressed look while locked";
   core().changeLock(false);
   EXPECT_TRUE(asked().empty());
+  EXPECT_TRUE(orv::ORVWay::actualUser().isObject()) << "still logged in";
   tap(unlog);
-  EXPECT_EQ(asked(), std::vector<std::string>{"ORVWay.closeScoreProfil"});
+  EXPECT_TRUE(orv::ORVWay::actualUser().isNothing()) << "logged out";
   tap(returnButton());
   frames(4);
   EXPECT_EQ(scene(), "home");

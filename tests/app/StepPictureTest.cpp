@@ -37,6 +37,8 @@ TEST_P(StepPicture, ATextPageAPicturePageAndAQuizPage) {
   matches("step_text");
   openStep("remparts", "s1", 1);
   matches("step_picture");
+  // The quiz draws its questions and their order: the same draws every time.
+  rt().random().seed(6);
   openStep("vieilleville", "s3", 1);
   ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
   guide().alerts().press("0");

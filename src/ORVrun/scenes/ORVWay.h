@@ -8,8 +8,9 @@
 // building the list, marks and locks, placing and virtualising the list), ORVWay_Steps.cpp
 // (taps, opening a step through the gate, the reset token), ORVWay_Mode.cpp (the mode
 // buttons and the mode switch), ORVWay_Actions.cpp (what the core and the footer actions
-// read), WayDescription.h (the way description's readers). The contest itself, the map
-// and the plans stand in until their screens come (ORVWay_Least.cpp).
+// read), WayDescription.h (the way description's readers), ORVWay_Contest.cpp (the contest
+// mode), ORVWay_Profiles.cpp (the profile windows). The map and the plans stand in until
+// their screen comes (ORVWay_Least.cpp).
 
 #include <memory>
 #include <string>
@@ -102,25 +103,25 @@ class ORVWay : public ScreenSkeleton {
   // The reset list's callback of the stored profiles: forgets every profile.
   static void cleanAllUser();
 
-  // ---- The contest, the map and the plans (ORVWay_Least.cpp until their screens) ----
-  // Logs the profile in (a record with id, mail, name, location, city, country), or out
-  // with nothing.
-  static void openScoreProfil(const Value& profile = Value());
-  // The play-count alerts.
-  static void displayScoreNumber();
-  // The profile window.
-  static void openLog();
-  // The header's log-out of the contest profile.
-  static void closeScoreProfil();
-  // The contest's high-score page, or the connection alert offline.
-  static void downScoreEndOpen(const Value& event = Value());
-  // The close function of the profile window.
-  static void cleanScoreLog();
+  // ---- The map and the plans (ORVWay_Least.cpp until their screen) ----
   void openWorldMap();
   void openPlan(int numeroMap = -1);
   void centerWorldMap();
 
   // ---- Contest mode and profile windows (ORVWay_Contest.cpp, ORVWay_Profiles.cpp) ----
+  // Logs the profile in (created when new; a record with id, mail, name, location, city,
+  // country), or out with nothing.
+  static void openScoreProfil(const Value& profile = Value());
+  // The play-count alerts.
+  static void displayScoreNumber();
+  // Logs out and opens the profile window.
+  static void openLog();
+  // Leaves the open window or the step screen, then logs out.
+  static void closeScoreProfil();
+  // The contest's high-score page, or the connection alert offline.
+  static void downScoreEndOpen(const Value& event = Value());
+  // The close function of the profile window: its lines go.
+  static void cleanScoreLog();
   // The quiz's points after an answer (the time is read from the header's clock).
   static void addScore(double score, double time = 0);
   // The end of a quiz: the score window and the upload, or the next page.
@@ -129,11 +130,17 @@ class ORVWay : public ScreenSkeleton {
   static void downScoreEndBack(const platform::Value& event = platform::Value());
   static void downScoreLogProfil(const platform::Value& event = platform::Value());
   static void downScoreUserRemove(const platform::Value& event = platform::Value());
+  // Deletes the profile (its entry stays, emptied) and its line of the profile window.
+  static void removeScoreProfil(const platform::Value& profile, const platform::Value& line);
   static void downScoreLogSub(const platform::Value& event = platform::Value());
   static void downScoreSubSave(const platform::Value& event = platform::Value());
   static void downScoreLogFacebook(const platform::Value& event = platform::Value());
   // The new-profile form's five input reactions (once, when loading ends).
   static void applyLogSubInputs();
+  // A profile's entry of listUserScore (a deleted profile leaves an empty one).
+  static bool isProfileEntry(const platform::Value& entry);
+  // The profile's way score record for the circuit shown becomes the current one.
+  static void refreshContest();
 
  protected:
   std::string traceLabel() const override { return "> WAY"; }
