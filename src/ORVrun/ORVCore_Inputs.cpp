@@ -64,16 +64,18 @@ void ORVCore::applyInputReaction(const Value& input, const std::string& textInit
         return Value();
       },
       0, -1, "inputClear"));
-  if (Misc()) {
-    const Value fieldValue(field->shared_from_this());
-    Misc()->AddEvents(fieldValue, clear, "MOUSE_DOWN", "inputDown");
-    Misc()->AddEvents(fieldValue, clear, "CHANGE", "inputChange");
-  }
-
   const platform::DisplayObject* clip = kaLIpe::displayOf(input);
   std::string entry = id;
   if (entry.empty())
     entry = (clip ? clip->name() : "") + (clip && clip->parent() ? clip->parent()->name() : "");
+  if (Misc()) {
+    // A text field keeps its listeners in the toolkit's one shared holder: the names are
+    // the input's own, so that one input's do not replace another's.
+    const Value fieldValue(field->shared_from_this());
+    Misc()->AddEvents(fieldValue, clear, "MOUSE_DOWN", "inputDown" + entry);
+    Misc()->AddEvents(fieldValue, clear, "CHANGE", "inputChange" + entry);
+  }
+
   addGlobalUp(entry,
               Value(platform::Function::make0(
                   [weak] {

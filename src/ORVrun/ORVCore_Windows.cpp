@@ -130,8 +130,11 @@ Value ORVCore::newWindow(const std::string& name, const std::string& group,
   writeMember(window, "valueLoadDesignAtOpening", 0);
   if (const auto& metrics = screen()) {
     const double screenWidth = metrics->at("stageWidth").toNumber();
-    const auto* reference = kaLIpe::displayOf(clipValueAt(window, {"_Screen"}));
-    clip->setX((screenWidth - (reference ? reference->width() : 0)) / 2);
+    // The reference clip leaves its window at its first frame and stays its member.
+    Value screenClip = clipValueAt(window, {"_Screen"});
+    if (screenClip.isNothing()) screenClip = readMember(window, "_Screen");
+    if (const auto* reference = kaLIpe::displayOf(screenClip))
+      clip->setX((screenWidth - reference->width()) / 2);
   }
   std::weak_ptr<platform::DisplayObject> weak = clip;
   auto self = std::static_pointer_cast<ORVCore>(shared_from_this());

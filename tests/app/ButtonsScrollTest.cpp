@@ -246,6 +246,20 @@ TEST_F(ButtonsScrollTest, AnInputFieldShowsItsPromptWhileEmpty) {
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(readMember(input, "textInit"), Value("Un mot, un lieu"))
       << "the message was shown once";
+
+  // A second input keeps its own reaction, and the first its own.
+  const Value other = make("TestInput", 100, 600);
+  core().applyInputReaction(other, "Votre ville", "", "home");
+  auto* otherField = dynamic_cast<platform::TextField*>(orv::clipAt(other, {"_Input"}));
+  ASSERT_TRUE(otherField);
+  guide().host().tap(next(), px(500, 800));
+  guide().run(2);
+  guide().host().tap(next(), px(150, 610));
+  guide().run(2);
+  EXPECT_EQ(otherField->text(), "") << "the second input emptied by its press";
+  guide().host().tap(next(), px(150, 410));
+  guide().run(2);
+  EXPECT_EQ(field->text(), "") << "the first input emptied by its press";
 }
 
 }  // namespace

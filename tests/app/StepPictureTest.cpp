@@ -1,10 +1,12 @@
 // Pictures of the step screen at a phone and a tablet size: a page of text, a page with its
-// picture, vignettes and banner, a quiz page (regenerate with GUIDE_UPDATE_GOLDEN=1 and look
-// at every picture).
+// picture, vignettes and banner, a quiz page, the score window, the profile window (regenerate with
+// GUIDE_UPDATE_GOLDEN=1 and look at every picture).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/scenes/ORVWay.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
 #include "platform/device/HeadlessNativeAlert.h"
@@ -46,6 +48,21 @@ TEST_P(StepPicture, ATextPageAPicturePageAndAQuizPage) {
   ASSERT_TRUE(quiz);
   ASSERT_TRUE(guide().runUntil([&] { return quiz->capsQuiz()->questionActive(); }, 300));
   matches("step_quiz");
+}
+
+TEST_P(StepPicture, TheScoreWindowAndTheProfileWindow) {
+  const auto [width, height] = GetParam();
+  startGuide(width, height);
+  installCircuit("vieilleville");
+  createProfile("Camille", "camille@test.fr");
+  createProfile("Dominique", "dominique@test.fr");
+  rt().random().seed(6);
+  playQuiz();
+  matches("score_window");
+  core().openWindow(orv::ORVCore::windowScore(), false);
+  guide().run(30);
+  orv::ORVWay::openLog();
+  matches("profile_window");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepPicture,

@@ -504,7 +504,7 @@ def section_symbol(name):
 
 def window_symbol(name):
     back = NAVY_DARK if name == "WindowPicture" else CREAM
-    alpha = 1 if name == "WindowPicture" else 0.98
+    alpha = 1
     return f'''    <clip class="{name}">
       <frame>
         {screen()}
@@ -757,14 +757,14 @@ def st_band_button(name, kind, label, w, h, text_size=13):
 
 def st_profile_window():
     w = ST_PROFIL_W
-    title_h, button_h, text_h, line_h = 28, 40, 28, 36
+    title_h, button_h, text_h, line_h = 30, 44, 30, 40
 
     def line_back(label, color):
         return (f'<frame label="{label}" stop="true"><shape><beginFill color="{color}"/>'
                 f'<drawRect x="0" y="0" width="{w}" height="{line_h}"/><beginFill color="{SAND}"/>'
                 f'<drawRect x="0" y="{line_h - 0.6}" width="{w}" height="0.6"/><endFill/></shape></frame>')
     hit = '<shape><beginFill color="#FFFFFF" alpha="0"/><drawRect x="0" y="0" width="28" height="28"/><endFill/></shape>'
-    delete = (f'<clip name="_ButtonDelete" x="{w - 36}" y="{(line_h - 28) / 2}"><frame>'
+    delete = (f'<clip name="_ButtonDelete" x="{w - 38}" y="{(line_h - 28) / 2}"><frame>'
               f'<sprite name="_Up">{hit}{st_at(st_glyph("trash", MUTED, 2), 14, 14, 0.9)}</sprite>'
               f'<sprite name="_Down"{ST_HIDDEN}><shape><beginFill color="{ST_RED}" alpha="0.15"/>'
               f'<drawCircle x="14" y="14" radius="14"/><endFill/></shape>{st_at(st_glyph("trash", ST_RED, 2), 14, 14, 0.9)}</sprite>'
@@ -775,13 +775,13 @@ def st_profile_window():
     <sprite class="DesignLogProfil">
       <sprite name="_Title">
         {rect(NAVY_DARK, 0, 0, w, title_h, name="_Back")}
-        {st_field("_Text", 14, (title_h - line_height(13)) / 2, w - 28, 13, WHITE, "", bold=True)}
+        {st_field("_Text", 14, (title_h - line_height(14)) / 2, w - 28, 14, WHITE, "", bold=True)}
       </sprite>
-      {st_band_button("_ButtonSub", "user_add", "", w, button_h)}
-      {st_band_button("_ButtonFacebook", "facebook", "Facebook", w, button_h)}
+      {st_band_button("_ButtonSub", "user_add", "", w, button_h, text_size=14)}
+      {st_band_button("_ButtonFacebook", "facebook", "Facebook", w, button_h, text_size=14)}
       <sprite name="_Text">
         {rect(CREAM, 0, 0, w, text_h, name="_Back")}
-        {st_field("_Text", 14, (text_h - line_height(11)) / 2, w - 28, 11, MUTED, "")}
+        {st_field("_Text", 14, (text_h - line_height(12)) / 2, w - 28, 12, MUTED, "")}
       </sprite>
       {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
       <sprite name="_ListProfil" mask="_Mask"/>
@@ -792,7 +792,7 @@ def st_profile_window():
     <clip class="DesignLogProfilLine">
       <frame>
         <clip name="_Back">{line_back("A", WHITE)}{line_back("B", "#FAF7F1")}{line_back("down", ST_PALE_ORANGE)}</clip>
-        <sprite name="_Text" x="14" y="{(line_h - line_height(13)) / 2}">{st_field("_Text", 0, 0, w - 64, 13, INK, "", bold=True)}</sprite>
+        <sprite name="_Text" x="14" y="{(line_h - line_height(14)) / 2}">{st_field("_Text", 0, 0, w - 64, 14, INK, "", bold=True)}</sprite>
         {delete}
         {rect(WHITE, 0, 0, 10, line_h, alpha=0, name="_Limit")}
       </frame>
@@ -801,7 +801,7 @@ def st_profile_window():
 
 def st_form_window():
     w = ST_FORM_W
-    header_h, input_h, gap = 30, 34, 6
+    header_h, input_h, gap = 32, 36, 6
 
     def back():
         band = lambda label, ground, rule, rule_h: (
@@ -811,8 +811,8 @@ def st_form_window():
         return f'<clip name="_Back">{band("normal", WHITE, SAND, 1)}{band("wrong", ST_PALE_RED, ST_RED, 2)}</clip>'
     inputs = "".join(
         f'<sprite name="{name}" y="{gap + i * (input_h + gap)}">{back()}'
-        f'<text name="_Input" x="14" y="{(input_h - line_height(13)) / 2}" width="{w - 14}" '
-        f'height="{line_height(13)}" font="{FONT}" size="13" color="{INK}" type="input" align="left"></text>'
+        f'<text name="_Input" x="14" y="{(input_h - line_height(14)) / 2}" width="{w - 14}" '
+        f'height="{line_height(14)}" font="{FONT}" size="14" color="{INK}" type="input" align="left"></text>'
         f'</sprite>'
         for i, name in enumerate(["_Name", "_Mail", "_MailConfirm", "_Town", "_Country"]))
     rules_y = gap + 5 * (input_h + gap) + 4
@@ -828,19 +828,19 @@ def st_form_window():
                       f'<sprite name="_Up">{square(NAVY, ground)}{tick}</sprite>'
                       f'<sprite name="_Down"{ST_HIDDEN}>{square(ORANGE, ST_PALE_ORANGE)}{tick}</sprite></sprite>')
         return (f'<sprite name="{name}" y="{y}">{rect(WHITE, 0, 0, w, 28, alpha=0, name="_Limit")}{faces}'
-                f'{st_field("_Text", 40, (28 - line_height(11)) / 2, w - 54, 11, INK, "")}</sprite>')
+                f'{st_field("_Text", 40, (28 - line_height(12)) / 2, w - 54, 12, INK, "")}</sprite>')
 
     def save(face, color, attrs=""):
         return (f'<sprite name="{face}"{attrs}><shape><beginFill color="{color}"/>'
-                f'<drawRoundRect x="0" y="0" width="200" height="36" ellipseWidth="36"/><endFill/></shape>'
-                f'{st_field("_Text", 0, (36 - line_height(13)) / 2, 200, 13, WHITE, "", bold=True, align="center")}</sprite>')
+                f'<drawRoundRect x="0" y="0" width="220" height="40" ellipseWidth="40"/><endFill/></shape>'
+                f'{st_field("_Text", 0, (40 - line_height(14)) / 2, 220, 14, WHITE, "", bold=True, align="center")}</sprite>')
     return f'''    <!-- The new-profile form (scaled 0.75 on tablets, 2 on phones): its header, the five
          inputs (each _Back on "normal" or "wrong") and the rules, scrolled in _Mask; the
          note, the two check boxes (_On ticked, _Off not) and the save button at the bottom. -->
     <sprite class="DesignLogSub">
       <sprite name="_Header">
         {rect(NAVY_DARK, 0, 0, w, header_h, name="_Back")}
-        {st_field("_Text", 14, (header_h - line_height(13)) / 2, w - 28, 13, WHITE, "", bold=True)}
+        {st_field("_Text", 14, (header_h - line_height(14)) / 2, w - 28, 14, WHITE, "", bold=True)}
       </sprite>
       {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
       <sprite name="_Inputs" mask="_Mask">
@@ -861,23 +861,23 @@ def st_form_window():
 
 def st_score_window():
     w = ST_SCORE_W
-    header_h, card_h, button_h = 44, 150, 44
+    header_h, card_h, button_h = 46, 150, 48
     return f'''    <!-- The score window's content (scaled 0.75 on tablets, 1.75 on phones): the title
          and the body text on a card, then the share, high-score and back buttons. -->
     <sprite class="DesignScore">
       <sprite name="_Texts">
-        {rect(WHITE, 0, 0, w, card_h, name="_Back")}
+        <shape name="_Back"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{w}" height="{card_h}"/>
+          <beginFill color="{SAND}"/><drawRect x="0" y="{card_h - 1}" width="{w}" height="1"/><endFill/></shape>
         <sprite name="_Header">
           {rect(ORANGE, 0, 0, w, header_h, name="_Back")}
           {st_at(st_glyph("trophy", WHITE), 26, header_h / 2)}
-          {st_field("_Text", 48, (header_h - line_height(17)) / 2, w - 60, 17, WHITE, "", bold=True)}
+          {st_field("_Text", 48, (header_h - line_height(18)) / 2, w - 60, 18, WHITE, "", bold=True)}
         </sprite>
-        <text name="_Text" x="20" y="{header_h + 16}" width="{w - 40}" height="{card_h - header_h - 28}" font="{FONT}" size="14" color="{INK}" wordWrap="true" multiline="true" selectable="false"></text>
-        {rect(SAND, 0, card_h - 1, w, 1)}
+        <text name="_Text" x="20" y="{header_h + 16}" width="{w - 40}" height="{card_h - header_h - 28}" font="{FONT}" size="15" color="{INK}" wordWrap="true" multiline="true" selectable="false"></text>
       </sprite>
-      {st_band_button("_ButtonFacebook", "share", "", w, button_h, text_size=14)}
-      {st_band_button("_ButtonScore", "trophy", "", w, button_h, text_size=14)}
-      {st_band_button("_ButtonBack", "back", "", w, button_h, text_size=14)}
+      {st_band_button("_ButtonFacebook", "share", "", w, button_h, text_size=15)}
+      {st_band_button("_ButtonScore", "trophy", "", w, button_h, text_size=15)}
+      {st_band_button("_ButtonBack", "back", "", w, button_h, text_size=15)}
     </sprite>'''
 
 

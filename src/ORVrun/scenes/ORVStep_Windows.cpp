@@ -147,7 +147,10 @@ void ORVStep::defineWindows() {
   if (texts && share) share->setY(texts->y() + texts->height());
   if (share && scores)
     scores->setY(share->y() + heightOf(panel, {"_ButtonFacebook", "_Up", "_Back"}) * k);
-  if (back) back->setY(H - ORVInterfaces::footerRealHeight() - ORVInterfaces::headerRealHeight());
+  // Its bottom on the footer (its top there would hide it behind the footer).
+  if (back)
+    back->setY(H - ORVInterfaces::footerRealHeight() - ORVInterfaces::headerRealHeight() -
+               heightOf(panel, {"_ButtonBack", "_Up"}) * k);
 
   // Bindings.
   onRelease(clipValueAt(profiles, {"_ButtonFacebook"}), &ORVWay::downScoreLogFacebook,
@@ -190,7 +193,13 @@ void ORVStep::defineLogSub() {
 }
 
 void ORVStep::defineScore() {
-  if (auto* d = kaLIpe::displayOf(score())) d->setY(ORVInterfaces::headerHeight());
+  auto* content = kaLIpe::displayOf(score());
+  if (!content) return;
+  content->setY(ORVInterfaces::headerHeight());
+  // The back button stands on the footer, whatever the header's height now.
+  if (auto* back = part(score(), {"_ButtonBack"}))
+    back->setY(stageHeight() - ORVInterfaces::footerRealHeight() - content->y() -
+               heightOf(score(), {"_ButtonBack", "_Up"}) * back->scaleY());
 }
 
 }  // namespace orv

@@ -208,9 +208,17 @@ void ORVWay::openScore() {
       platform::numberToText(record.isObject() ? readMember(record, "score").toNumber() : 0);
   const Value panel = ORVStep::score();
   setText(clipValueAt(panel, {"_Texts", "_Header", "_Text"}), text("scoreStepEnd"));
-  const Value description = quizDescription();
-  setText(clipValueAt(panel, {"_Texts", "_Text"}),
-          replaced(attribute(readMember(description, "texts"), "scoreText"), "*x*", points));
+  // The circuit's text, from its way description (read now when the core holds none).
+  auto body = [panel, points] {
+    setText(
+        clipValueAt(panel, {"_Texts", "_Text"}),
+        replaced(attribute(readMember(quizDescription(), "texts"), "scoreText"), "*x*", points));
+  };
+  setText(clipValueAt(panel, {"_Texts", "_Text"}), "");
+  if (quizDescription().isObject())
+    body();
+  else
+    ORVCore::loadWay(kaLIpe::textOf(readMember(way, "id")), callback(body, "scoreText"));
   const std::pair<const char*, std::string> labels[] = {
       {"_ButtonScore", text("scoreShowHighScore", "")},
       {"_ButtonFacebook", text("scoreShowFacebook")},

@@ -129,9 +129,15 @@ void ORVWay::openLog() {
   const Value content = ORVStep::logProfil();
   const double b = readMember(content, "bottomBorder").toNumber();
   const Value header = ORVHeader::innerHeader();
-  double y = ORVInterfaces::headerRealHeight() -
-             heightOf(header, {"_Game", "_Info", "_Back"}) * scaleOf(header, {});
+  const double strip = heightOf(header, {"_Game", "_Info", "_Back"}) * scaleOf(header, {});
+  double y = ORVInterfaces::headerRealHeight() - strip;
   placeY(content, {"_Title"}, y);
+  // The title takes the place of the header's strip, as high as it.
+  if (auto* back = part(content, {"_Title", "_Back"}); back && strip > 0) {
+    back->setHeight(strip / scaleOf(content, {"_Title"}));
+    if (auto* title = field(clipValueAt(content, {"_Title", "_Text"})))
+      title->setY((back->height() - title->height()) / 2);
+  }
   y += heightOf(content, {"_Title", "_Back"}) * scaleOf(content, {"_Title"}) + b;
   placeY(content, {"_ButtonSub"}, y);
   y += heightOf(content, {"_ButtonSub", "_Up"}) * scaleOf(content, {"_ButtonSub"});
@@ -369,6 +375,8 @@ void ORVWay::downScoreSubSave(const Value&) {
   if (!errors.empty()) {
     auto items = ORVInterfaces::textList("submitError", {"Oops", "", "Ok"});
     items.resize(std::max<std::size_t>(items.size(), 3));
+    // The message and the errors, a blank between them ("Vérifiez :" + " Nom manquant").
+    if (!items[1].empty() && items[1].back() != ' ') items[1] += ' ';
     items[1] += kaLIpe::utf8::join(errors, ", ");
     items.resize(3);
     ORVInterfaces::alertFrom(items);

@@ -6,11 +6,17 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/scenes/ORVWay.h"
+#include "QZZ/CapsuleAlgo.h"
+#include "QZZ/QUIZMain.h"
+#include "QZZ/QuizClipAccess.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextField.h"
 #include "platform/value/List.h"
@@ -144,6 +150,96 @@ void StepSession::release() {
 
 void StepSession::removeStored(const std::string& path) {
   ASSERT_TRUE(std::filesystem::remove(orv::Tools::pathFromStorage(path))) << path;
+}
+
+// ---- The contest ----
+
+Value StepSession::form() {
+  return orv::ORVStep::logSub();
+}
+
+Value StepSession::input(const char* name) {
+  return orv::clipValueAt(form(), {"_Inputs", name});
+}
+
+std::string StepSession::backOf(const char* name) {
+  auto* back = dynamic_cast<platform::MovieClip*>(orv::clipAt(input(name), {"_Back"}));
+  return back ? back->currentLabel() : "";
+}
+
+void StepSession::type(const char* name, const std::string& text) {
+  tapClip(orv::clipValueAt(input(name), {"_Input"}));
+  guide().host().type(guide().host().frame() + 1, text);
+  guide().run(2);
+}
+
+void StepSession::overTheCircuitScreen() {
+  if (core().actualSceneName() == "way") return;
+  core().openScene("way");
+  guide().run(25);
+}
+
+void StepSession::openForm() {
+  overTheCircuitScreen();
+  orv::ORVWay::openLog();
+  guide().run(15);
+  ASSERT_TRUE(ORVCore::windowLogProfil().get("isOpen").toBool());
+  tapClip(orv::clipValueAt(orv::ORVStep::logProfil(), {"_ButtonSub"}));
+  guide().run(15);
+  ASSERT_TRUE(ORVCore::windowLogSub().get("isOpen").toBool());
+}
+
+void StepSession::fillForm(const std::string& name, const std::string& mail,
+                           const std::string& confirm, bool accept) {
+  if (!name.empty()) type("_Name", name);
+  if (!mail.empty()) type("_Mail", mail);
+  if (!confirm.empty()) type("_MailConfirm", confirm);
+  if (accept) tapClip(orv::clipValueAt(form(), {"_Buttons", "_ButtonAccept"}));
+  tapClip(orv::clipValueAt(form(), {"_Buttons", "_ButtonSave"}));
+  guide().run(15);
+}
+
+void StepSession::createProfile(const std::string& name, const std::string& mail) {
+  openForm();
+  fillForm(name, mail, mail, true);
+  ASSERT_EQ(guide().alerts().openCount(), 0u) << guide().alerts().shown().back().message;
+}
+
+std::shared_ptr<qzz::QUIZMain> StepSession::quiz() {
+  return step().actualModule.as<qzz::QUIZMain>();
+}
+
+void StepSession::playQuiz() {
+  openStep("vieilleville", "s3", 1);
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  auto scoreShown = [] { return ORVCore::windowScore().get("isOpen").toBool(); };
+  while (!scoreShown()) {
+    auto engine = quiz()->capsQuiz();
+    ASSERT_TRUE(guide().runUntil(
+        [&] {
+          return engine->questionActive() || scoreShown() || guide().alerts().openCount() > 0;
+        },
+        600));
+    if (guide().alerts().openCount() > 0) {
+      guide().alerts().press("0");
+      continue;
+    }
+    if (scoreShown()) break;
+    guide().run(35);
+    std::shared_ptr<platform::MovieClip> right;
+    for (int i = 1; i <= 6 && !right; ++i) {
+      auto block = qzz::clipNamed(quiz()->mcQUIZ().get(), "BLOC_REPONSE_" + std::to_string(i));
+      if (block && block->tryGet("goodAnswwer").toBool()) right = block;
+    }
+    ASSERT_TRUE(right);
+    tapClip(Value(right));
+    tapClip(Value(quiz()->BLOC_VALIDER()));
+    guide().run(5);
+    if (engine->gPhase == "explication") tapClip(Value(quiz()->BLOC_SUITE()));
+    guide().run(5);
+  }
+  guide().run(15);
 }
 
 }  // namespace app_test

@@ -13,6 +13,9 @@
 namespace platform {
 class DisplayObject;
 }
+namespace qzz {
+class QUIZMain;
+}
 
 namespace app_test {
 
@@ -48,6 +51,28 @@ class StepSession : public GuideTest {
   void release();
 
   void removeStored(const std::string& path);
+
+  // ---- The contest ----
+  // The new-profile form and one of its inputs; the frame its back shows.
+  static platform::Value form();
+  static platform::Value input(const char* name);
+  static std::string backOf(const char* name);
+  // The text typed into the input, after a tap on it.
+  void type(const char* name, const std::string& text);
+  // The profile windows open over the circuit screen.
+  void overTheCircuitScreen();
+  // The new-profile form, from the profile window.
+  void openForm();
+  // The fields given (none when empty) and the rules accepted, then the save button.
+  void fillForm(const std::string& name, const std::string& mail, const std::string& confirm,
+                bool accept);
+  // A profile created through the form, and so logged in.
+  void createProfile(const std::string& name, const std::string& mail);
+  // The quiz of the page shown, or null.
+  std::shared_ptr<qzz::QUIZMain> quiz();
+  // The contest quiz of s3 of the old town, started, then played to its end with right
+  // answers, a second of the quiz's clock each.
+  void playQuiz();
 
  private:
   int heldFrames_ = 0;

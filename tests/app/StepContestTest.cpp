@@ -1,0 +1,230 @@
+// The contest in the real guide on the demo board: profiles created through the form (bad
+// input refused), chosen, deleted; a contest quiz played to its score window, its score
+// uploaded to the board with its check key, or queued offline.
+#include <gtest/gtest.h>
+
+#include "ORVrun/CoreClips.h"
+#include "ORVrun/ORVBridge.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/scenes/ORVStep.h"
+#include "ORVrun/scenes/ORVWay.h"
+#include "QZZ/CapsuleAlgo.h"
+#include "QZZ/QUIZMain.h"
+#include "QZZ/QuizClipAccess.h"
+#include "insert/ServiceSettings.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Link/WebLink.h"
+#include "platform/crypto/Md5.h"
+#include "platform/device/HeadlessConnectivityMonitor.h"
+#include "platform/device/HeadlessNativeAlert.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/MovieClip.h"
+#include "platform/text/TextField.h"
+#include "platform/value/Json.h"
+#include "support/StepSession.h"
+
+using orv::ORVCore;
+using orv::ORVStep;
+using orv::ORVWay;
+using platform::Value;
+
+namespace {
+
+class StepContestTest : public app_test::StepSession {
+ protected:
+  std::vector<std::string> listed() {
+    std::vector<std::string> ids;
+    for (const Value& id : kaLIpe::itemsOf(ORVCore::listUserScoreByName()))
+      ids.push_back(kaLIpe::textOf(id));
+    return ids;
+  }
+};
+
+TEST_F(StepContestTest, TheFormRefusesBadInputGatheringItsErrorsInOneAlert) {
+  struct Case {
+    const char* name;
+    std::string who, mail, confirm;
+    bool accept;
+    std::string message;
+    std::vector<const char*> wrong;
+  };
+  const std::vector<Case> cases = {
+      {"nothing filled",
+       "",
+       "",
+       "",
+       false,
+       "Vérifiez : Nom manquant, Adresse e-mail manquante, Acceptez le règlement",
+       {"_Name", "_Mail"}},
+      {"confirmation differs by case",
+       "Ana",
+       "ana@test.fr",
+       "Ana@test.fr",
+       true,
+       "Vérifiez : Les adresses diffèrent",
+       {"_Mail", "_MailConfirm"}},
+      {"no point",
+       "Ana",
+       "ana@testfr",
+       "ana@testfr",
+       true,
+       "Vérifiez : Adresse e-mail invalide",
+       {"_Mail"}},
+      {"blanks only for a name",
+       "   ",
+       "ana@test.fr",
+       "ana@test.fr",
+       true,
+       "Vérifiez : Nom manquant",
+       {"_Name"}},
+      {"a mail already used",
+       "Bob",
+       "bob@test.fr",
+       "bob@test.fr",
+       true,
+       "Vérifiez : Adresse déjà utilisée",
+       {"_Mail"}},
+  };
+  startGuide();
+  createProfile("Bob", "bob@test.fr");
+  for (const Case& c : cases) {
+    openForm();
+    fillForm(c.who, c.mail, c.confirm, c.accept);
+    ASSERT_EQ(guide().alerts().openCount(), 1u) << c.name;
+    EXPECT_EQ(guide().alerts().shown().back().title, "Inscription") << c.name;
+    EXPECT_EQ(guide().alerts().shown().back().message, c.message) << c.name;
+    for (const char* field : {"_Name", "_Mail", "_MailConfirm"}) {
+      const bool wrong = std::count(c.wrong.begin(), c.wrong.end(), std::string(field)) > 0;
+      EXPECT_EQ(backOf(field), wrong ? "wrong" : "normal") << c.name << " " << field;
+    }
+    guide().alerts().press("0");
+    guide().run(2);
+    EXPECT_TRUE(ORVCore::windowLogSub().get("isOpen").toBool()) << c.name << ": the form stays";
+    EXPECT_EQ(listed().size(), 1u) << c.name;
+    core().openWindow(ORVCore::windowLogSub(), false);
+    guide().run(15);
+  }
+}
+
+TEST_F(StepContestTest, ProfilesAreCreatedChosenAndDeleted) {
+  startGuide();
+  createProfile("Ana", "ana@test.fr");
+  createProfile("Bob", "bob@test.fr");
+  createProfile("Cy", "cy@test.fr");
+  ASSERT_EQ(listed().size(), 3u);
+  const std::string ana = listed()[0], bob = listed()[1], cy = listed()[2];
+  EXPECT_EQ(ana.substr(ana.size() - 1), "0");
+  EXPECT_EQ(bob.substr(bob.size() - 1), "1");
+  EXPECT_EQ(cy.substr(cy.size() - 1), "2");
+  // The last one created is logged in, its name in the header, stored.
+  EXPECT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("id")), cy);
+  EXPECT_EQ(ORVWay::actualScoreProfil(), cy);
+  EXPECT_EQ(ORVCore::Web()->GetShareVar("actualScoreProfil").toText(), cy);
+  EXPECT_EQ(
+      kaLIpe::textOf(ORVCore::Web()->GetShareVar("listUserScore").get(bob).get("info").get("name")),
+      "Bob");
+
+  // The window logs out and lists them, A and B in turns.
+  ORVWay::openLog();
+  guide().run(15);
+  EXPECT_TRUE(ORVWay::actualUser().isNothing());
+  auto lines = [&] {
+    return kaLIpe::childrenOf(orv::clipValueAt(ORVStep::logProfil(), {"_ListProfil"}));
+  };
+  auto backs = [&] {
+    std::vector<std::string> out;
+    for (const Value& line : lines())
+      out.push_back(
+          dynamic_cast<platform::MovieClip*>(orv::clipAt(line, {"_Back"}))->currentLabel());
+    return out;
+  };
+  ASSERT_EQ(lines().size(), 3u);
+  EXPECT_EQ(backs(), (std::vector<std::string>{"A", "B", "A"}));
+  // Deleting the second, confirmed: two lines, at 0 and 1, A and B.
+  tapClip(orv::clipValueAt(lines()[1], {"_ButtonDelete"}));
+  ASSERT_EQ(guide().alerts().openCount(), 1u);
+  EXPECT_EQ(guide().alerts().shown().back().message, "Supprimer ce profil ?");
+  guide().alerts().press("0");
+  guide().run(2);
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_EQ(backs(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_DOUBLE_EQ(display(lines()[0])->y(), 0);
+  EXPECT_GT(display(lines()[1])->y(), 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{ana, cy}));
+  const Value stored = ORVCore::Web()->GetShareVar("listUserScore");
+  EXPECT_TRUE(stored.has(bob)) << "the key stays";
+  EXPECT_FALSE(stored.get(bob).has("info"));
+  // Choosing a line logs its profile in and closes the window.
+  tapClip(orv::clipValueAt(lines()[0], {"_Back"}));
+  guide().run(15);
+  EXPECT_FALSE(ORVCore::windowLogProfil().get("isOpen").toBool());
+  EXPECT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("id")), ana);
+
+  // Bob's mail is free again; its profile is made anew, not the emptied entry.
+  createProfile("Bob", "bob@test.fr");
+  const std::string again = listed().back();
+  EXPECT_EQ(again.substr(again.size() - 1), "2") << "two listed before it";
+  EXPECT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("info").get("name")), "Bob");
+}
+
+TEST_F(StepContestTest, AContestQuizEndsOnTheScoreWindowAndItsScoreReachesTheBoard) {
+  startGuide();
+  installCircuit("vieilleville");
+  createProfile("Ana", "ana@test.fr");
+  const std::string id = kaLIpe::textOf(ORVWay::actualUser().get("id"));
+  server().clearRequests();
+  playQuiz();
+  // The window: its title, the circuit's text with the points, its three buttons.
+  const Value panel = ORVStep::score();
+  EXPECT_EQ(fieldText(orv::clipValueAt(panel, {"_Texts", "_Header", "_Text"})), "Bravo !");
+  const Value record = ORVWay::actualUser().get("vieilleville");
+  const double points = record.get("score").toNumber();
+  EXPECT_EQ(points, 3);
+  EXPECT_EQ(fieldText(orv::clipValueAt(panel, {"_Texts", "_Text"})),
+            "Vous avez 3 points sur le circuit de la vieille ville.");
+  EXPECT_EQ(fieldText(orv::clipValueAt(panel, {"_ButtonScore", "_Up", "_Text"})),
+            "Meilleurs scores");
+  EXPECT_GT(record.get("timeGlobal").toNumber(), 0);
+  // The upload, its check key computed as the board computes it.
+  ASSERT_TRUE(guide().runUntil([&] { return !server().requests("score").empty(); }, 100));
+  const auto upload = server().requests("score").back();
+  const std::string chrono = upload.param("chrono");
+  EXPECT_EQ(upload.param("parcours_id"), "vieilleville");
+  EXPECT_EQ(upload.param("user_id"), id);
+  EXPECT_EQ(upload.param("name"), "Ana");
+  EXPECT_EQ(upload.param("email"), "ana@test.fr");
+  EXPECT_EQ(upload.param("score"), "3");
+  EXPECT_EQ(upload.param("step"), "s3");
+  EXPECT_EQ(upload.param("nb_step"), "1");
+  EXPECT_EQ(upload.param("city"), "...");
+  EXPECT_EQ(chrono.substr(0, 6), "00:00:");
+  EXPECT_EQ(upload.param("secure_key"),
+            platform::md5Hex(id + "vieilleville" + "Ana" + "ana@test.fr" + "..." + "..." + "3" +
+                             chrono + "s3" + "1" + orv::ServiceSettings::current().UPLOAD_SALT));
+}
+
+TEST_F(StepContestTest, OfflineTheScoreIsQueuedUntilAFlushWithAConnection) {
+  startGuide();
+  installCircuit("vieilleville");
+  createProfile("Ana", "ana@test.fr");
+  guide().connectivity().setAvailable(false);
+  guide().run(5);
+  server().clearRequests();
+  playQuiz();
+  const std::string queued =
+      platform::Json::stringify(ORVCore::Web()->GetShareVar("listUserScoreSave"));
+  EXPECT_NE(queued.find("\"parcours_id\":\"vieilleville\""), std::string::npos) << queued;
+  EXPECT_TRUE(server().requests("score").empty());
+  guide().connectivity().setAvailable(true);
+  guide().run(5);
+  orv::ORVBridge::sendScore();
+  ASSERT_TRUE(guide().runUntil(
+      [&] {
+        return platform::Json::stringify(ORVCore::Web()->GetShareVar("listUserScoreSave")) == "[]";
+      },
+      100));
+  EXPECT_EQ(server().requests("score").size(), 1u);
+}
+
+}  // namespace
