@@ -32,7 +32,6 @@ namespace {
 
 class StepQuizTest : public app_test::StepSession {
  protected:
-  std::shared_ptr<qzz::QUIZMain> quiz() { return step().actualModule.as<qzz::QUIZMain>(); }
   // The quiz page of s3 (or s6 page 2), once its alert before the first question is up.
   void openQuiz(const std::string& stepId = "s3", int page = 1) {
     openStep("vieilleville", stepId, page);
@@ -61,22 +60,6 @@ class StepQuizTest : public app_test::StepSession {
     std::ofstream(file) << xml;
   }
   Value innerHeader() { return kaLIpe::readMember(orv::ORVHeader::intern(), "header"); }
-  // Plays one question with the right or the wrong answer.
-  void answer(bool right) {
-    auto engine = quiz()->capsQuiz();
-    ASSERT_TRUE(guide().runUntil([&] { return engine->questionActive(); }, 300));
-    std::shared_ptr<platform::MovieClip> block;
-    for (int i = 1; i <= 6 && !block; ++i) {
-      auto candidate = qzz::clipNamed(quiz()->mcQUIZ().get(), "BLOC_REPONSE_" + std::to_string(i));
-      if (candidate && candidate->tryGet("goodAnswwer").toBool() == right) block = candidate;
-    }
-    ASSERT_TRUE(block);
-    tapClip(Value(block));
-    tapClip(Value(quiz()->BLOC_VALIDER()));
-    guide().run(5);
-    if (engine->gPhase == "explication") tapClip(Value(quiz()->BLOC_SUITE()));
-    guide().run(5);
-  }
 };
 
 TEST_F(StepQuizTest, AQuizPageHostsTheRealQuizUnderTheHeaderWithAFullRecord) {

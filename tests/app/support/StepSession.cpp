@@ -209,6 +209,22 @@ std::shared_ptr<qzz::QUIZMain> StepSession::quiz() {
   return step().actualModule.as<qzz::QUIZMain>();
 }
 
+void StepSession::answerQuestion(bool right) {
+  auto engine = quiz()->capsQuiz();
+  ASSERT_TRUE(guide().runUntil([&] { return engine->questionActive(); }, 300));
+  std::shared_ptr<platform::MovieClip> block;
+  for (int i = 1; i <= 6 && !block; ++i) {
+    auto candidate = qzz::clipNamed(quiz()->mcQUIZ().get(), "BLOC_REPONSE_" + std::to_string(i));
+    if (candidate && candidate->tryGet("goodAnswwer").toBool() == right) block = candidate;
+  }
+  ASSERT_TRUE(block) << "no " << (right ? "right" : "wrong") << " answer";
+  tapClip(Value(block));
+  tapClip(Value(quiz()->BLOC_VALIDER()));
+  guide().run(5);
+  if (engine->gPhase == "explication") tapClip(Value(quiz()->BLOC_SUITE()));
+  guide().run(5);
+}
+
 void StepSession::playQuiz() {
   openStep("vieilleville", "s3", 1);
   ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
@@ -227,17 +243,7 @@ void StepSession::playQuiz() {
     }
     if (scoreShown()) break;
     guide().run(35);
-    std::shared_ptr<platform::MovieClip> right;
-    for (int i = 1; i <= 6 && !right; ++i) {
-      auto block = qzz::clipNamed(quiz()->mcQUIZ().get(), "BLOC_REPONSE_" + std::to_string(i));
-      if (block && block->tryGet("goodAnswwer").toBool()) right = block;
-    }
-    ASSERT_TRUE(right);
-    tapClip(Value(right));
-    tapClip(Value(quiz()->BLOC_VALIDER()));
-    guide().run(5);
-    if (engine->gPhase == "explication") tapClip(Value(quiz()->BLOC_SUITE()));
-    guide().run(5);
+    answerQuestion(true);
   }
   guide().run(15);
 }

@@ -70,6 +70,9 @@ class StepSession : public GuideTest {
   void createProfile(const std::string& name, const std::string& mail);
   // The quiz of the page shown, or null.
   std::shared_ptr<qzz::QUIZMain> quiz();
+  // The question shown answered (the right or a wrong answer), validated, its
+  // explanation passed.
+  void answerQuestion(bool right);
   // The contest quiz of s3 of the old town, started, then played to its end with right
   // answers, a second of the quiz's clock each.
   void playQuiz();
