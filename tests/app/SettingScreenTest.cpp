@@ -200,6 +200,10 @@ TEST_F(SettingScreenTest, EraseTheStoredTraces) {
       Value(platform::makeRecord({{"remparts", Value(platform::makeRecord({{"s1", true}}))}}));
   web->SetShareVar("dataConsultation", ORVCore::dataConsultation());
   ORVCore::listUserScore() = Value(platform::makeRecord({{"u1", Value(platform::makeRecord())}}));
+  // A profile logged in, with its record of a circuit.
+  orv::ORVWay::actualUser() = ORVCore::listUserScore().get("u1");
+  orv::ORVWay::actualUserWay() = Value(platform::makeRecord({{"score", 3}}));
+  orv::ORVWay::actualScoreProfil() = "u1";
   bookmark("remparts", "s1");
   openSettingsAsTheUser();
 
@@ -218,6 +222,9 @@ TEST_F(SettingScreenTest, EraseTheStoredTraces) {
     EXPECT_TRUE(web->GetShareVar(key).isNothing()) << key;
   EXPECT_TRUE(kaLIpe::keysOf(ORVCore::dataConsultation()).empty()) << "the marks in memory too";
   EXPECT_TRUE(kaLIpe::keysOf(ORVCore::listUserScore()).empty());
+  EXPECT_TRUE(orv::ORVWay::actualUser().isNothing()) << "logged out";
+  EXPECT_TRUE(orv::ORVWay::actualUserWay().isNothing());
+  EXPECT_EQ(orv::ORVWay::actualScoreProfil(), "");
   EXPECT_EQ(storedBookmarks(), "[]");
   EXPECT_EQ(lastAlert(), "Effacer | Vos traces sont effacées. | Ok");
   EXPECT_EQ(downloaded(), std::vector<std::string>{"remparts"}) << "the circuits stay";

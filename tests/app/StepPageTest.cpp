@@ -6,6 +6,7 @@
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/LeastCalls.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -16,6 +17,7 @@
 #include "support/StepSession.h"
 
 using orv::ORVCore;
+using orv::ORVHeader;
 using orv::ORVInterfaces;
 using platform::Value;
 
@@ -98,6 +100,35 @@ TEST_F(StepPageTest, PartsStackUnderTheHeaderAboveTheFooter) {
   // The banner shows its text, the footer's page counter the page.
   EXPECT_EQ(fieldText(orv::clipValueAt(s.pageFooter, {"_Text"})),
             "Le circuit commence ici : suivez les pavés dorés.");
+}
+
+TEST_F(StepPageTest, TheHeaderNamesTheStepAndGivesWayToTheNextScreensTitle) {
+  // The tablet: the header's slides take their time there.
+  startGuide(768, 1024);
+  installCircuit("remparts");
+  auto title = [] { return display(ORVHeader::titleClip()); };
+  auto titleText = [] { return fieldText(ORVHeader::titleClip()); };
+  // Online, nothing has opened a mode of the header yet: the home face is the one shown.
+  ORVHeader::actualMode() = "";
+  openStep("remparts", "s1", 1);
+  guide().run(40);
+  EXPECT_EQ(ORVHeader::actualMode(), "intern");
+  EXPECT_DOUBLE_EQ(display(ORVHeader::intern())->y(), 0);
+  EXPECT_EQ(titleText(), "La porte des Tanneurs");
+  const double rest = title()->y();
+  const double face = display(ORVHeader::intern())->height();
+  // Steps opened one after the other, each before the title of the last has come back,
+  // then another screen while the title is still away: its own title shows.
+  for (const char* id : {"s2", "s3", "s1", "s2"}) {
+    ORVInterfaces::openPageByTarget("remparts", id, 1, false);
+    guide().run(10);
+    EXPECT_GE(title()->y(), -2 * face - 1) << id << ": no further than a face's change";
+  }
+  core().openScene("bookmark");
+  guide().run(40);
+  ASSERT_EQ(core().actualSceneName(), "bookmark");
+  EXPECT_EQ(titleText(), "Mes favoris");
+  EXPECT_DOUBLE_EQ(title()->y(), rest);
 }
 
 TEST_F(StepPageTest, TheNextPageActionSlidesThePageOutThenTheNextIn) {

@@ -73,6 +73,13 @@ void ORVHeader::openMode(const std::string& scene, bool transition, const Value&
     writeMember(merged, key, readMember(given, key));
 
   if (faceOpen(target, false)) return;
+  if (!isHome && !titleOnly) {
+    // A title change under way gives way: the title is back at rest for the new one.
+    const Value title = titleClip();
+    BarDisplay::stopSlide(title);
+    const Value rest = readMember(title, "yInit");
+    if (auto* d = kaLIpe::displayOf(title); d && !rest.isNothing()) d->setY(rest.toNumber());
+  }
   BarDisplay::putOnTop(target, header());
   if (!transition) {
     BarDisplay::stopSlide(target);
@@ -124,10 +131,14 @@ void ORVHeader::changeMode(const Value& param) {
   writeMember(face, "param", given);
   writeMember(face, "isOpen", false);
   const Value title = titleClip();
-  if (readMember(title, "yInit").isNothing())
+  // Where the title rests and where it slides to, taken while it rests: a title still
+  // away (a change under way) would make the face look taller.
+  if (readMember(title, "yInit").isNothing()) {
     writeMember(title, "yInit", kaLIpe::numberOf(title, "y"));
+    writeMember(title, "yAway", -2 * BarDisplay::height(face));
+  }
   isButtonEnabled() = false;
-  BarDisplay::slideY(title, -2 * BarDisplay::height(face), Value(-100),
+  BarDisplay::slideY(title, readMember(title, "yAway").toNumber(), Value(-100),
                      [given] { openMode(actualMode(), true, given, true); });
 }
 

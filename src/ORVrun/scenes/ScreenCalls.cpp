@@ -48,6 +48,9 @@ void hideWebviewBar() {
 }
 
 void logOutContest() {
+  // No profile and no record of it is left for the log-out to count on.
+  ORVWay::actualUser() = Value::null();
+  ORVWay::actualUserWay() = Value::null();
   ORVWay::closeScoreProfil();
 }
 
