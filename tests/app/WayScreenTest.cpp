@@ -9,6 +9,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/LeastCalls.h"
+#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
@@ -63,13 +64,31 @@ class WayScreenTest : public app_test::HomeSession {
   std::string picto(const std::string& step) {
     return frame(orv::screen::part(formOf(step), {"_Picto"}));
   }
+  // The step screen's page openings since the last look, read from its state (openPage
+  // sets the direction that is marked unread here).
   std::vector<std::string> opened() {
     std::vector<std::string> pages;
-    for (const auto& call : orv::LeastCalls::current().calls)
-      if (call.rfind("ORVStep.openPage", 0) == 0) pages.push_back(call);
-    orv::LeastCalls::current().calls.clear();
+    auto s = stepScreen();
+    if (s && s->actualDirection != kUnread)
+      pages.push_back("ORVStep.openPage " + textOf(s->actualWay.get("id")) + " " +
+                      textOf(s->actualStepData.get("id")) + " page " +
+                      std::to_string(s->actualNumero) + " direction " +
+                      std::to_string(s->actualDirection));
+    forgetOpenings();
     return pages;
   }
+  void forgetOpenings() {
+    if (auto s = stepScreen()) s->actualDirection = kUnread;
+    orv::LeastCalls::current().calls.clear();
+  }
+  bool pageOpened() {
+    auto s = stepScreen();
+    return s && s->actualDirection != kUnread;
+  }
+  static std::shared_ptr<orv::ORVStep> stepScreen() {
+    return std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+  }
+  static constexpr int kUnread = 99;
   std::vector<std::string> ids() {
     std::vector<std::string> out;
     for (const Value& l : way()->listStep)
@@ -102,7 +121,7 @@ class WayScreenTest : public app_test::HomeSession {
 TEST_F(WayScreenTest, ACircuitListsItsStepsAndItsAutomaticStepOpensByItself) {
   startQuiet();
   ASSERT_TRUE(download("remparts"));
-  orv::LeastCalls::current().calls.clear();
+  forgetOpenings();
   openCircuit("remparts");
   EXPECT_EQ(ids(), (std::vector<std::string>{"s1", "s2", "s3", "s4", "s5"}));
   EXPECT_EQ(kaLIpe::keysOf(way()->listStepById), ids());
@@ -154,7 +173,7 @@ TEST_F(WayScreenTest, MarksAndLocksFollowTheStepsAndTheMode) {
       {{"essai",
         Value(platform::makeRecord({{"a", true}, {"b", true}, {"d", true}, {"e", true}}))}}));
   ORVWay::isScoreSave() = false;
-  orv::LeastCalls::current().calls.clear();
+  forgetOpenings();
   applyCircuit(entry);
   ASSERT_EQ(ids(), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h"}));
   // Of two automatic steps not consulted, the later one opened by itself.
@@ -188,11 +207,7 @@ TEST_F(WayScreenTest, MarksAndLocksFollowTheStepsAndTheMode) {
   }
   ORVWay::isScoreSave() = false;
   core().openScene("way", "right");
-  ASSERT_TRUE(runUntil([&] {
-    const auto& calls = orv::LeastCalls::current().calls;
-    return std::any_of(calls.begin(), calls.end(),
-                       [](const std::string& c) { return c.rfind("ORVStep.openPage", 0) == 0; });
-  }));
+  ASSERT_TRUE(runUntil([&] { return pageOpened(); }));
   EXPECT_EQ(opened(), std::vector<std::string>{"ORVStep.openPage essai f page 1 direction 0"});
   // The colours: the second for a step not consulted, the first once consulted.
   const auto tint = [&](const std::string& step) {
@@ -282,17 +297,18 @@ class ContestCircuitTest : public WayScreenTest {
 }  // namespace
 
 TEST_F(ContestCircuitTest, TheFirstOpeningAsksForTheModeAndStoresIt) {
-  EXPECT_EQ(orv::LeastCalls::current().calls.front(), "ORVWay.openScoreProfil out")
+  EXPECT_TRUE(ORVWay::actualUser().isNothing())
       << "nobody is logged in while the question is asked";
-  orv::LeastCalls::current().calls.clear();
+  forgetOpenings();
   ASSERT_TRUE(answer("0"));
   EXPECT_TRUE(ORVWay::isScoreSave());
   EXPECT_EQ(stored("isScoreSave"), Value(true));
   EXPECT_FALSE(way()->isScoreSaveNew);
-  const auto& calls = orv::LeastCalls::current().calls;
-  EXPECT_NE(std::find(calls.begin(), calls.end(), "ORVWay.openLog"), calls.end())
+  EXPECT_TRUE(readMember(ORVCore::windowLogProfil(), "isOpen").toBool())
       << "the first choice of the contest opens the profile window";
   EXPECT_TRUE(ORVWay::actualUser().isNothing()) << "save mode needs a profile";
+  core().openWindow(ORVCore::windowLogProfil(), false);
+  guide().run(12);
   // Free mode taken on the step screen slides back to the circuit.
   way()->openStep(lineOf("s1"));
   ASSERT_TRUE(
@@ -358,7 +374,7 @@ TEST_F(ContestCircuitTest, AScoredStepOpensOnlyWithinTheProfilesPlays) {
     ORVWay::isScoreEnd() = c.scoreEnd;
     ORVWay::actualUser() = c.user;
     way()->applyListAfterLoad();
-    orv::LeastCalls::current().calls.clear();
+    forgetOpenings();
     const auto before = alertsShown();
     way()->openStep(lineOf("s3"));
     EXPECT_EQ(!opened().empty(), c.opens) << c.name;
@@ -369,7 +385,9 @@ TEST_F(ContestCircuitTest, AScoredStepOpensOnlyWithinTheProfilesPlays) {
     }
     const Value r = readMember(c.user, "vieilleville");
     if (c.playsAfter >= 0) {
-      EXPECT_EQ(readMember(r, "numberPlay").toNumber(), c.playsAfter) << c.name;
+      // The quiz page shown counts its play.
+      EXPECT_EQ(readMember(r, "numberPlay").toNumber(), c.playsAfter + (c.opens ? 1 : 0))
+          << c.name;
       if (c.playsAfter == 0) {
         EXPECT_EQ(readMember(r, "score").toNumber(), 0) << c.name;
         EXPECT_TRUE(readMember(r, "date").isNothing()) << c.name;
@@ -445,16 +463,17 @@ TEST_F(ContestCircuitTest, TheHeadersModeButtonsSwitchAfterAConfirmation) {
       {free, "Mode libre | Jouer sans compter vos points ?", "0", false},
   };
   for (const Step& s : steps) {
-    orv::LeastCalls::current().calls.clear();
+    forgetOpenings();
     tap(s.button);
     EXPECT_EQ(alertText(), s.alert);
     ASSERT_TRUE(answer(s.answer));
     EXPECT_EQ(ORVWay::isScoreSave(), s.saveAfter) << s.alert << " " << s.answer;
     EXPECT_EQ(stored("isScoreSave"), Value(s.saveAfter));
     EXPECT_TRUE(orv::screen::isShown(orv::clipValueAt(s.saveAfter ? save : free, {"_Select"})));
-    const auto& calls = orv::LeastCalls::current().calls;
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ORVWay.openLog"),
-              s.saveAfter && s.answer == "0" ? 1 : 0)
+    EXPECT_EQ(readMember(ORVCore::windowLogProfil(), "isOpen").toBool(),
+              s.saveAfter && s.answer == "0")
         << "save mode taken opens the profile window";
+    core().openWindow(ORVCore::windowLogProfil(), false);
+    guide().run(12);
   }
 }
