@@ -28,8 +28,15 @@ using platform::Value;
 
 void StepSession::startGuide(int width, int height) {
   rt().get<platform::KeyValueStore>().write("actualLanguage", Value("fr"));
+  rt().get<platform::KeyValueStore>().write("isFirstOpen", Value(false));
   start(width, height);
   ASSERT_TRUE(runUntilStarted());
+  // The first opening of home may show the board's advert: closed, the bars back.
+  guide().run(20);
+  if (ORVCore::webview().target) {
+    ORVCore::callWebview_close(Value());
+    guide().run(20);
+  }
 }
 
 void StepSession::installCircuit(const std::string& id) {
