@@ -3,8 +3,10 @@
 // uploaded to the board with its check key, or queued offline.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "ORVrun/CoreClips.h"
-#include "ORVrun/ORVBridge.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
@@ -204,7 +206,66 @@ TEST_F(StepContestTest, AContestQuizEndsOnTheScoreWindowAndItsScoreReachesTheBoa
                              chrono + "s3" + "1" + orv::ServiceSettings::current().UPLOAD_SALT));
 }
 
-TEST_F(StepContestTest, OfflineTheScoreIsQueuedUntilAFlushWithAConnection) {
+TEST_F(StepContestTest, ThePlaysRunOutAndComeBackOnceTheirDaysHavePassed) {
+  startGuide();
+  installCircuit("vieilleville");
+  openCircuit("vieilleville");
+  // The first opening asks for the mode: the contest, then a profile.
+  ASSERT_EQ(answerAlerts().size(), 1u);
+  ASSERT_TRUE(ORVWay::isScoreSave());
+  core().openWindow(ORVCore::windowLogProfil(), false);
+  guide().run(15);
+  createProfile("Ana", "ana@test.fr");
+  // Before the contest's end date the play counts are not told.
+  EXPECT_TRUE(answerAlerts().empty());
+  const std::string id = kaLIpe::textOf(ORVWay::actualUser().get("id"));
+  auto plays = [] { return ORVWay::actualUser().get("vieilleville").get("numberPlay").toNumber(); };
+  // Three plays of the scored quiz, each back to the circuit.
+  for (int play = 1; play <= 3; ++play) {
+    tapStep("s3");
+    ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300)) << play;
+    EXPECT_EQ(core().actualSceneName(), "step") << play;
+    EXPECT_EQ(plays(), play);
+    guide().alerts().press("0");
+    guide().run(5);
+    core().openScene("way", "right");
+    ASSERT_TRUE(guide().runUntil(
+        [&] { return core().actualSceneName() == "way" && !core().openingUnderWay; }, 300));
+    guide().run(5);
+    EXPECT_TRUE(answerAlerts().empty()) << play;
+  }
+  const double dated = ORVWay::actualUser().get("vieilleville").get("date").toNumber();
+  EXPECT_DOUBLE_EQ(dated, 1767830400000.0) << "the configuration's date";
+  // None left: the step does not open.
+  tapStep("s3");
+  EXPECT_EQ(answerAlerts(),
+            std::vector<std::string>{"Vous avez joué vos 3 parties : revenez dans quelques jours "
+                                     "pour rejouer."});
+  EXPECT_EQ(core().actualSceneName(), "way");
+  EXPECT_EQ(plays(), 3);
+
+  // The board's next configuration is dated after the contest's end and a week after the
+  // last play: at the next start, the plays come back when the step is tapped.
+  const auto config = boardDir() / "config.xml";
+  std::stringstream read;
+  read << std::ifstream(config, std::ios::binary).rdbuf();
+  std::string text = read.str();
+  const std::string date = "date=\"1767830400000\"/>";
+  ASSERT_NE(text.find(date), std::string::npos);
+  text.replace(text.find(date), date.size(), "date=\"1798934400000\"/>");
+  writeFile(config, text);
+  restartKeepingStorage();
+  startGuide();
+  openCircuit("vieilleville");
+  answerAlerts();
+  ASSERT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("id")), id) << "logged in again";
+  tapStep("s3");
+  ASSERT_TRUE(guide().runUntil([&] { return core().actualSceneName() == "step"; }, 300));
+  EXPECT_EQ(plays(), 1) << "given back, then this play counted";
+  EXPECT_TRUE(ORVWay::actualUser().get("vieilleville").get("date").isNothing());
+}
+
+TEST_F(StepContestTest, OfflineTheScoreIsQueuedUntilTheCircuitScreenOpensOnline) {
   startGuide();
   installCircuit("vieilleville");
   createProfile("Ana", "ana@test.fr");
@@ -216,9 +277,16 @@ TEST_F(StepContestTest, OfflineTheScoreIsQueuedUntilAFlushWithAConnection) {
       platform::Json::stringify(ORVCore::Web()->GetShareVar("listUserScoreSave"));
   EXPECT_NE(queued.find("\"parcours_id\":\"vieilleville\""), std::string::npos) << queued;
   EXPECT_TRUE(server().requests("score").empty());
+  // The score window closed, back home; online again.
+  core().openWindow(ORVCore::windowScore(), false);
+  guide().run(30);
+  core().openScene("home", "right");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
   guide().connectivity().setAvailable(true);
   guide().run(5);
-  orv::ORVBridge::sendScore();
+  EXPECT_TRUE(server().requests("score").empty()) << "nothing sent before the circuit screen";
+  openCircuit("vieilleville");
   ASSERT_TRUE(guide().runUntil(
       [&] {
         return platform::Json::stringify(ORVCore::Web()->GetShareVar("listUserScoreSave")) == "[]";

@@ -9,8 +9,8 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/LeastCalls.h"
-#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -386,8 +386,7 @@ TEST_F(ContestCircuitTest, AScoredStepOpensOnlyWithinTheProfilesPlays) {
     const Value r = readMember(c.user, "vieilleville");
     if (c.playsAfter >= 0) {
       // The quiz page shown counts its play.
-      EXPECT_EQ(readMember(r, "numberPlay").toNumber(), c.playsAfter + (c.opens ? 1 : 0))
-          << c.name;
+      EXPECT_EQ(readMember(r, "numberPlay").toNumber(), c.playsAfter + (c.opens ? 1 : 0)) << c.name;
       if (c.playsAfter == 0) {
         EXPECT_EQ(readMember(r, "score").toNumber(), 0) << c.name;
         EXPECT_TRUE(readMember(r, "date").isNothing()) << c.name;

@@ -22,7 +22,6 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Runtime.h"
 #include "platform/text/TextField.h"
-#include "platform/value/Date.h"
 #include "platform/value/List.h"
 
 namespace orv {
@@ -68,15 +67,6 @@ Value quizDescription() {
   if (way && kaLIpe::textOf(readMember(way->actualWay, "id")) == id && way->dataWay.isObject())
     return way->dataWay;
   return ORVCore::dataWays() ? ORVCore::dataWays()->at(id) : Value();
-}
-
-// The contest's end date is still ahead: plays are not given back, the alerts stay silent.
-bool beforeScoreEnd(const Value& way) {
-  const Value end = readMember(way, "scoreDateEnd");
-  if (end.isNothing() || kaLIpe::textOf(end).empty()) return false;
-  const Value date = readMember(readMember(ORVCore::dataDefault(), "values"), "date");
-  const auto* moment = date.ptr<platform::Date>();
-  return (moment ? moment->time() : date.toNumber()) < end.toNumber();
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -247,7 +237,7 @@ void ORVWay::openScore() {
 void ORVWay::displayScoreNumber() {
   const Value way = circuitWay();
   const Value user = actualUser();
-  if (beforeScoreEnd(way) || !isScoreSave() || !isProfile(user)) return;
+  if (isScoreEnd() || !isScoreSave() || !isProfile(user)) return;
   const Value record = readMember(user, kaLIpe::textOf(readMember(way, "id")));
   if (!record.isObject()) return;
   const double left =

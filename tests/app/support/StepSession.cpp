@@ -6,7 +6,9 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
 #include "QZZ/QuizClipAccess.h"
@@ -53,6 +55,40 @@ void StepSession::installCircuit(const std::string& id) {
   ASSERT_FALSE(failed) << id;
   ORVCore::listWayDownloaded().as<platform::List>()->push(Value(id));
   ORVCore::Web()->SetShareVar("listWayDownloaded", ORVCore::listWayDownloaded());
+}
+
+void StepSession::openCircuit(const std::string& id) {
+  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+  auto way = std::dynamic_pointer_cast<orv::ORVWay>(ORVCore::sceneWay());
+  ASSERT_TRUE(home && way);
+  ASSERT_TRUE(home->listWayById->at(id).isObject()) << id;
+  way->applyWay(home->listWayById->at(id));
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "way" && !core().openingUnderWay; }, 300))
+      << id;
+  guide().run(15);
+}
+
+void StepSession::tapStep(const std::string& stepId) {
+  auto way = std::dynamic_pointer_cast<orv::ORVWay>(ORVCore::sceneWay());
+  ASSERT_TRUE(way);
+  for (const Value& line : way->listStep)
+    if (orv::screen::attribute(line.get("data"), "id") == stepId) {
+      way->openStep(line);
+      guide().run(2);
+      return;
+    }
+  ADD_FAILURE() << "no line " << stepId;
+}
+
+std::vector<std::string> StepSession::answerAlerts() {
+  std::vector<std::string> messages;
+  while (guide().alerts().openCount() > 0) {
+    messages.push_back(guide().alerts().top()->message);
+    guide().alerts().press("0");
+    guide().run(2);
+  }
+  return messages;
 }
 
 void StepSession::openStep(const std::string& way, const std::string& stepId, int page) {

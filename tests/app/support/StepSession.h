@@ -25,6 +25,12 @@ class StepSession : public GuideTest {
   void startGuide(int width = 375, int height = 667);
   // The circuit's French package downloaded, extracted and listed as downloaded.
   void installCircuit(const std::string& id);
+  // The circuit opened on the circuit screen as the home screen opens it.
+  void openCircuit(const std::string& id);
+  // The step's line of the circuit screen tapped (its page 1 through the contest's gate).
+  void tapStep(const std::string& step);
+  // Answers every alert open with its first button; answers the messages answered.
+  std::vector<std::string> answerAlerts();
   // Page `page` of the step opened in place, up to the end of its build and of the slide.
   void openStep(const std::string& way, const std::string& step, int page = 1);
   orv::ORVStep& step();
