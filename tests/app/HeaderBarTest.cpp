@@ -403,6 +403,8 @@ TEST_F(HeaderBarTest, LeavingAContestStepAsksFirst) {
                          {"home in free mode, leave", false, "home", "0", "home"}}) {
     go("home");
     orv::ORVWay::isScoreSave() = c.saveMode;
+    // The mode was chosen before: the circuit screen opens no profile window on the way.
+    std::dynamic_pointer_cast<orv::ORVWay>(ORVCore::sceneWay())->isScoreSaveNew = false;
     onStep("1");
     const std::size_t before = alerts().shown().size();
     tap(std::string(c.button) == "return" ? returnButton() : homeButton());
