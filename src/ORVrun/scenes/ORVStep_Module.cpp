@@ -13,6 +13,7 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "QZZ/QuizMovie.h"
 #include "insert/Constants.h"
@@ -21,7 +22,6 @@
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "platform/core/Runtime.h"
-#include "platform/value/Date.h"
 #include "platform/value/Function.h"
 
 namespace orv {
@@ -44,23 +44,6 @@ ModuleState& moduleState() {
 
 std::shared_ptr<ORVStep> stepScreen() {
   return std::dynamic_pointer_cast<ORVStep>(ORVCore::sceneStep());
-}
-
-// The configuration's date (values.date) in milliseconds, 0 when it has none.
-double configurationDate() {
-  const Value date = readMember(readMember(ORVCore::dataDefault(), "values"), "date");
-  if (const auto* d = date.ptr<platform::Date>()) return d->time();
-  const double ms = date.toNumber();
-  return std::isfinite(ms) ? ms : 0;
-}
-
-Value wayScoreRecord() {
-  return Value(platform::makeRecord({{"score", 0},
-                                     {"timeGlobal", 0},
-                                     {"display", 0},
-                                     {"numberPlay", 0},
-                                     {"datePlay", 0},
-                                     {"steps", Value(platform::makeRecord())}}));
 }
 
 // A function of the record that forwards its arguments.
@@ -303,7 +286,7 @@ void ORVStep::applyUserParams() {
   if (!user.isObject() || way.empty()) return;
   Value record = readMember(user, way);
   if (!record.isObject()) {
-    record = wayScoreRecord();
+    record = ORVWay::freshWayScore();
     user.set(way, record);
   }
   ORVWay::actualUserWay() = record;
@@ -317,7 +300,10 @@ void ORVStep::applyUserScore() {
   record.set("numberPlay", plays);
   moduleState().playCounted = true;
   const double limit = readMember(screen->actualWay, "scoreNumber").toNumber();
-  if (std::isfinite(limit) && limit != 0 && plays >= limit) record.set("date", configurationDate());
+  if (std::isfinite(limit) && limit != 0 && plays >= limit) {
+    const double now = screen::configurationDate();
+    record.set("date", std::isfinite(now) ? now : 0);
+  }
   ORVCore::saveUsers();
 }
 

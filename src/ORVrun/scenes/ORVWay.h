@@ -141,6 +141,8 @@ class ORVWay : public ScreenSkeleton {
   static bool isProfileEntry(const platform::Value& entry);
   // The profile's way score record for the circuit shown becomes the current one.
   static void refreshContest();
+  // A way score record with nothing counted yet.
+  static Value freshWayScore();
 
  protected:
   std::string traceLabel() const override { return "> WAY"; }

@@ -108,6 +108,15 @@ bool ORVWay::isProfileEntry(const Value& entry) {
   return entry.isObject() && !kaLIpe::textOf(readMember(entry, "id")).empty();
 }
 
+Value ORVWay::freshWayScore() {
+  return Value(platform::makeRecord({{"score", 0},
+                                     {"timeGlobal", 0},
+                                     {"display", 0},
+                                     {"numberPlay", 0},
+                                     {"datePlay", 0},
+                                     {"steps", Value(platform::makeRecord())}}));
+}
+
 void ORVWay::refreshContest() {
   const Value user = actualUser();
   const std::string way = kaLIpe::textOf(readMember(circuitWay(), "id"));

@@ -28,15 +28,6 @@ double timeOf(const Value& value) {
   return value.toNumber();
 }
 
-Value freshRecord() {
-  return Value(platform::makeRecord({{"score", 0},
-                                     {"timeGlobal", 0},
-                                     {"display", 0},
-                                     {"numberPlay", 0},
-                                     {"datePlay", 0},
-                                     {"steps", Value(platform::makeRecord())}}));
-}
-
 std::shared_ptr<ORVStep> stepScreen() {
   if (auto step = std::dynamic_pointer_cast<ORVStep>(ORVCore::sceneStep())) return step;
   auto owner = ORVCore::instance();
@@ -124,7 +115,7 @@ void ORVWay::refreshAllUsers() {
     const Value profile = readMember(profiles, key);
     // Removed profiles stay as empty entries.
     if (!kaLIpe::isPlainRecord(profile) || kaLIpe::keysOf(profile).empty()) continue;
-    writeMember(profile, wayId, freshRecord());
+    writeMember(profile, wayId, freshWayScore());
   }
 }
 

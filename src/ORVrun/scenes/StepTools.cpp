@@ -3,7 +3,7 @@
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
-#include "insert/Constants.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/core/Runtime.h"
@@ -34,8 +34,7 @@ platform::DisplayObjectContainer* holder(const Value& clip) {
 }
 
 platform::TextField* field(const Value& clip) {
-  if (auto* f = dynamic_cast<platform::TextField*>(kaLIpe::displayOf(clip))) return f;
-  return dynamic_cast<platform::TextField*>(clipAt(clip, {"_Text"}));
+  return screen::field(clip);
 }
 
 void setText(const Value& clip, const std::string& text) {
@@ -60,7 +59,7 @@ bool isOn(const Value& parent, const Value& child) {
 }
 
 void show(const Value& clip, bool shown) {
-  if (auto* d = kaLIpe::displayOf(clip)) d->setVisible(shown);
+  screen::show(clip, shown);
 }
 
 void setAlpha(const Value& clip, std::initializer_list<const char*> names, double alpha) {
@@ -68,21 +67,19 @@ void setAlpha(const Value& clip, std::initializer_list<const char*> names, doubl
 }
 
 double stageWidth() {
-  const auto& metrics = ORVCore::screen();
-  return metrics ? metrics->at("stageWidth").toNumber() : 0;
+  return screen::stageWidth();
 }
 
 double stageHeight() {
-  const auto& metrics = ORVCore::screen();
-  return metrics ? metrics->at("stageHeight").toNumber() : 0;
+  return screen::stageHeight();
 }
 
 double layout(const char* name) {
-  return Constants::layout(name, ORVCore::isPad());
+  return screen::layout(name);
 }
 
 std::string attribute(const Value& node, const char* name) {
-  return kaLIpe::textOf(readMember(readMember(node, "Parametres"), name));
+  return screen::attribute(node, name);
 }
 
 bool hasAttribute(const Value& node, const char* name) {
