@@ -282,8 +282,13 @@ void ORVStep::cleanPage() {
     writeMember(clipValueAt(pageImage, {"_Contain"}), "image", Value::null());
     takeOff(pageImage);
     takeOff(pageVignette);
-    for (const Value& vignette : listVignette)
+    for (const Value& vignette : listVignette) {
+      // The picture's record (kept with the way description) and its vignette let go of
+      // each other.
+      writeMember(readMember(vignette, "data"), "clip", Value::null());
+      writeMember(vignette, "data", Value::null());
       if (const auto& misc = ORVCore::Misc()) misc->DestroyElement(vignette);
+    }
     listVignette.clear();
     takeOff(pageAudio);
     cleanAudio();

@@ -100,6 +100,9 @@ class FileProcess : public MiscTools {
   void onPictureFailed(const std::shared_ptr<PictureLoad>& load);
   void onPictureProgress(const std::shared_ptr<PictureLoad>& load, double loaded, double total);
   void endRequest(const PictureLoad& load);
+  // The loads under way: their listeners hold them weakly, so a load still under way when
+  // the process goes does not keep itself alive.
+  std::vector<std::shared_ptr<PictureLoad>> pendingLoads_;
   void copyFromRegistry(const std::string& link, const Value& holder, const RecordPtr& options,
                         const Value& entry);
   // A new clip named like the picture at the back of the holder (after `Remplace`).

@@ -198,28 +198,33 @@ void FileProcess::loadPicture(std::string link, const Value& holder, const Recor
 
 void FileProcess::request(const std::shared_ptr<PictureLoad>& load) {
   load->loader = std::make_shared<platform::Loader>();
+  pendingLoads_.push_back(load);
   const Value info(load->loader->contentLoaderInfo());
   const std::string name = "BitmapLoad" + std::to_string(++requests_);
   load->completeName = name + "_Complete";
   load->errorName = name + "_IOError";
   auto self = weakSelf();
-  AddEvents(info, Value(platform::Function::make([self, load](const Args&) {
-              if (auto file = self.lock()) file->onPictureLoaded(load);
+  std::weak_ptr<PictureLoad> weakLoad = load;
+  AddEvents(info, Value(platform::Function::make([self, weakLoad](const Args&) {
+              auto file = self.lock();
+              if (auto load = weakLoad.lock(); file && load) file->onPictureLoaded(load);
               return Value();
             })),
             "COMPLETE", load->completeName);
   // Listened to even without `test`, only to end the request: such a failure is reported
   // to nobody.
-  AddEvents(info, Value(platform::Function::make([self, load](const Args&) {
-              if (auto file = self.lock()) file->onPictureFailed(load);
+  AddEvents(info, Value(platform::Function::make([self, weakLoad](const Args&) {
+              auto file = self.lock();
+              if (auto load = weakLoad.lock(); file && load) file->onPictureFailed(load);
               return Value();
             })),
             "IO_ERROR", load->errorName);
   if (!load->options->at("fonctionLoad").isEmpty()) {
     load->progressName = name + "_Progress";
-    AddEvents(info, Value(platform::Function::make([self, load](const Args& a) {
+    AddEvents(info, Value(platform::Function::make([self, weakLoad](const Args& a) {
                 auto* e = arg(a, 0).ptr<platform::ProgressEvent>();
-                if (auto file = self.lock(); file && e)
+                auto file = self.lock();
+                if (auto load = weakLoad.lock(); file && load && e)
                   file->onPictureProgress(load, e->bytesLoaded, e->bytesTotal);
                 return Value();
               })),
@@ -232,6 +237,7 @@ void FileProcess::endRequest(const PictureLoad& load) {
   const Value info(load.loader->contentLoaderInfo());
   for (const std::string* name : {&load.completeName, &load.errorName, &load.progressName})
     if (!name->empty()) RemoveEvents(info, Value(), Value(), *name);
+  std::erase_if(pendingLoads_, [&load](const auto& pending) { return pending.get() == &load; });
 }
 
 void FileProcess::onPictureProgress(const std::shared_ptr<PictureLoad>& load, double loaded,
