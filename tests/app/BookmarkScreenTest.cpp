@@ -32,7 +32,7 @@ class BookmarkScreenTest : public app_test::ScreensTest {
   // The step screen shows the page and the footer's bookmark action is pressed.
   void bookmarkPage(const std::string& way, const std::string& step, int page) {
     orv::ORVInterfaces::openPageByTarget(way, step, page, false);
-    settle(10);
+    settle(40);
     orv::ORVInterfaces::bookmark();
   }
   std::string stored() {

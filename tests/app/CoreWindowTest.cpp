@@ -7,7 +7,6 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
-#include "ORVrun/scenes/LeastCalls.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
@@ -313,7 +312,6 @@ TEST_F(CoreWindowTest, PictureWindowJumpsHidesTheSceneTheHeaderAndTheFooter) {
   EXPECT_EQ(home->section->parent(), sectionsLayer.get());
   EXPECT_FALSE(orv::ORVHeader::isHiding());
   EXPECT_TRUE(orv::ORVFooter::isOpen());
-  EXPECT_EQ(orv::LeastCalls::current().calls, std::vector<std::string>{"ORVStep.hidePicture"});
   // hasFooter keeps the footer.
   core->openWindow(w, true, "same", "", "", Value(), Value(),
                    Value(platform::makeRecord({{"hasFooter", true}})));

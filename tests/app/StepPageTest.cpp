@@ -7,12 +7,12 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVHeader.h"
-#include "ORVrun/scenes/LeastCalls.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/device/WebView.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/text/StyleSheet.h"
 #include "support/StepSession.h"
 
@@ -30,15 +30,15 @@ TEST_F(StepPageTest, EachPageHasTheParts) {
     const char* way;
     const char* step;
     int page;
-    bool image, vignettes, text, footer;
+    bool image, vignettes, text, footer, audio;
     std::size_t pictures;
     const char* counter;
   };
   const std::vector<Case> cases = {
-      {"remparts", "s1", 1, true, true, true, true, 2, "Page 1 / 2"},
-      {"remparts", "s1", 2, false, false, true, false, 0, "Page 2 / 2"},
-      {"remparts", "s2", 1, true, true, true, false, 3, "Page 1 / 2"},
-      {"vieilleville", "s5", 1, true, false, true, false, 1, "Page 1 / 1"},
+      {"remparts", "s1", 1, true, true, true, true, true, 2, "Page 1 / 2"},
+      {"remparts", "s1", 2, false, false, true, false, false, 0, "Page 2 / 2"},
+      {"remparts", "s2", 1, true, true, true, false, true, 3, "Page 1 / 2"},
+      {"vieilleville", "s5", 1, true, false, true, false, false, 1, "Page 1 / 1"},
   };
   startGuide();
   installCircuit("remparts");
@@ -52,7 +52,7 @@ TEST_F(StepPageTest, EachPageHasTheParts) {
     EXPECT_EQ(s.dataContain.vignettes, c.vignettes) << name;
     EXPECT_EQ(s.dataContain.text, c.text) << name;
     EXPECT_EQ(s.dataContain.footer, c.footer) << name;
-    EXPECT_FALSE(s.dataContain.audio) << name << ": no commentary bar yet";
+    EXPECT_EQ(s.dataContain.audio, c.audio) << name;
     EXPECT_EQ(s.listVignette.size(), c.pictures) << name;
     EXPECT_EQ(s.numberLoad, 0) << name;
     EXPECT_FALSE(core().isLocked()) << name;
@@ -84,7 +84,11 @@ TEST_F(StepPageTest, PartsStackUnderTheHeaderAboveTheFooter) {
   auto* banner = display(s.pageFooter);
   const double bannerHeight = orv::clipAt(s.pageFooter, {"_Back"})->height() * banner->scaleY();
   EXPECT_DOUBLE_EQ(banner->y(), H - ORVInterfaces::footerHeight() - bannerHeight);
-  const double top = header + pictureHeight + stripHeight + 20 + 20;
+  // The commentary bar under the strip, its height scaled.
+  auto* bar = display(s.pageAudio);
+  const double barHeight = orv::clipAt(s.pageAudio, {"_Limit"})->height() * bar->scaleY();
+  EXPECT_DOUBLE_EQ(bar->y(), header + pictureHeight + stripHeight + 20);
+  const double top = header + pictureHeight + stripHeight + 20 + barHeight + 20;
   auto* mask = orv::clipAt(s.pageText, {"_Mask"});
   EXPECT_DOUBLE_EQ(mask->y(), top);
   EXPECT_DOUBLE_EQ(orv::clipAt(s.pageText, {"_Text"})->y(), top);
@@ -224,18 +228,21 @@ TEST_F(StepPageTest, PicturesAnswerTheirTaps) {
   guide().run(10);
   tapDesign(320, display(s.pageImage)->y() + 100);
   guide().run(3);
-  const auto& asked = orv::LeastCalls::current().calls;
-  ASSERT_FALSE(asked.empty());
-  EXPECT_EQ(asked.back().rfind("ORVStep.openImage ", 0), 0u);
-  EXPECT_NE(asked.back().find("ways/vieilleville/image/halle.jpg"), std::string::npos)
-      << asked.back();
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  auto full = dynamic_cast<platform::DisplayObjectContainer*>(
+                  orv::clipAt(ORVCore::windowPicture(), {"_Image"}))
+                  ->getChildByName("image");
+  ASSERT_TRUE(full);
+  EXPECT_DOUBLE_EQ(full->width() / full->scaleX(), 1280) << "the full picture";
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(3);
+  ASSERT_FALSE(s.isPictureShown());
   // Two presses 31 frames apart: nothing.
-  const std::size_t before = asked.size();
   tapDesign(320, display(s.pageImage)->y() + 100);
   guide().run(31);
   tapDesign(320, display(s.pageImage)->y() + 100);
-  guide().run(3);
-  EXPECT_EQ(asked.size(), before);
+  guide().run(10);
+  EXPECT_FALSE(s.isPictureShown());
   // The second vignette (a film): its picture replaces the first; one press opens the video.
   tapClip(s.listVignette[1]);
   guide().run(3);

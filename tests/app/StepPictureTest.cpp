@@ -1,5 +1,6 @@
 // Pictures of the step screen at a phone and a tablet size: a page of text, a page with its
-// picture, vignettes and banner, a quiz page, the score window, the profile window (regenerate with
+// picture, vignettes and banner, a quiz page, the score window, the profile window, the picture
+// viewer with its panels and zoomed (regenerate with
 // GUIDE_UPDATE_GOLDEN=1 and look at every picture).
 #include <gtest/gtest.h>
 
@@ -63,6 +64,24 @@ TEST_P(StepPicture, TheScoreWindowAndTheProfileWindow) {
   guide().run(30);
   orv::ORVWay::openLog();
   matches("profile_window");
+}
+
+TEST_P(StepPicture, TheViewerWithItsPanelsThenZoomed) {
+  const auto [width, height] = GetParam();
+  startGuide(width, height);
+  installCircuit("remparts");
+  openStep("remparts", "s1", 1);
+  openViewer(60);
+  // Paused at 0:05 so the head and the time stand still.
+  step().playAudio(platform::Value(), 5000, true);
+  guide().run(1);
+  step().pauseAudio(platform::Value(), true);
+  matches("viewer_audio");
+  const double ratio = orv::ORVCore::screen()->at("ratio").toNumber();
+  guide().host().pinch(guide().host().frame() + 1, px(stageWidth() / 2, stageHeight() / 2),
+                       100 * ratio, 400 * ratio, 5);
+  guide().run(12);
+  matches("viewer_zoomed");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepPicture,

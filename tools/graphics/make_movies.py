@@ -531,6 +531,7 @@ def scene_movie():
         extras_symbols(),
         home_way_symbols(),
         step_symbols(),
+        viewer_symbols(),
     ])
     sections = "\n        ".join(f'<instance symbol="{s}" name="{s}"/>' for s in SECTIONS + WINDOWS)
     return f'''<?xml version="1.0" encoding="UTF-8"?>
@@ -1357,6 +1358,51 @@ def home_way_symbols():
         {way_cut_form()}
     </frame></clip>'''
 # ---- end of the home and circuit screens ----
+
+
+# ---- picture viewer, audio panel, plans ----
+# The viewer's two panels at the bottom of the picture window, over the dark ground of the
+# picture: the commentary's audio panel (the same parts as the page's audio bar, scaled 0.75
+# on tablets and 1.25 on phones, stretched by the screen) and the picture's description
+# (scaled 1 and 2). Children the screen reaches are named with a leading "_".
+PV_AUDIO_H = 64
+PV_DESCRIPTION_H = 44
+
+
+def pv_audio_panel():
+    w = round(WIDTH / 0.75)
+    line_x, line_end = 84, w - 120
+    head = (f'<clip name="_ButtonHead" x="{line_x}" y="{PV_AUDIO_H / 2}"><frame>'
+            f'<sprite name="_Up"><shape><beginFill color="{WHITE}" alpha="0"/><drawCircle x="0" y="0" radius="20"/><endFill/></shape>'
+            f'<shape><lineStyle thickness="3" color="{ORANGE}"/><beginFill color="{WHITE}"/><drawCircle x="0" y="0" radius="9"/><endFill/></shape></sprite>'
+            f'<sprite name="_Down"{ST_HIDDEN}><shape><beginFill color="{ORANGE}"/><drawCircle x="0" y="0" radius="12"/><endFill/></shape></sprite>'
+            f'</frame></clip>')
+    return f'''    <!-- The viewer's audio panel: play and pause, the seek line with its head, the time,
+         on a dark band; _Limit is its height. -->
+    <sprite class="DesignPictureAudio">
+      {rect(NAVY_DARK, 0, 0, w, PV_AUDIO_H, alpha=0.88, name="_Back")}
+      {st_play_button()}
+      <shape name="_Line"><beginFill color="{STONE}" alpha="0.6"/><drawRoundRect x="0" y="-3" width="{line_end - line_x}" height="6" ellipseWidth="6"/><endFill/></shape>
+      {head}
+      <sprite name="_Text" y="{(PV_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, WHITE, "00:00", bold=True, align="right")}</sprite>
+      {rect(WHITE, 0, 0, 10, PV_AUDIO_H, alpha=0, name="_Limit")}
+    </sprite>'''
+
+
+def pv_description_panel():
+    th = line_height(12)
+    return f'''    <!-- The picture's description under the picture, on one line or two. -->
+    <sprite class="DesignPictureDescription">
+      {rect(NAVY_DARK, 0, 0, WIDTH, PV_DESCRIPTION_H, alpha=0.88, name="_Back")}
+      {rect(ORANGE, 0, 0, 4, PV_DESCRIPTION_H)}
+      <sprite name="_Text" x="16" y="{(PV_DESCRIPTION_H - 2 * th) / 2}">
+        <text name="_Text" x="0" y="0" width="{WIDTH - 32}" height="{2 * th}" font="{FONT}" size="12" color="{CREAM}" italic="true" wordWrap="true" multiline="true" selectable="false">...</text>
+      </sprite>
+    </sprite>'''
+
+
+def viewer_symbols():
+    return "\n\n".join([pv_audio_panel(), pv_description_panel()])
 
 
 def main():

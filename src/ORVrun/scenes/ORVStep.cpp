@@ -230,6 +230,7 @@ void ORVStep::defineUnload() {
 
 void ORVStep::loopGlobal() {
   loopAudio();
+  loopTimeCode();
   loopSwip();
   loopImage();
   loopPicture();

@@ -10,7 +10,10 @@
 // ORVStep_Pictures.cpp (vignettes, the picture area and its taps, links, the banner),
 // ORVStep_Swipe.cpp (the page swipe), ORVStep_Module.cpp (the quiz, its callback record,
 // the contest bookkeeping of a page), ORVStep_Windows.cpp (the contest window contents),
-// ORVStep_Least.cpp (the commentary and picture viewer hooks, until they come).
+// ORVStep_Viewer.cpp (the picture viewer: opening, fit, markers, panels, closing,
+// orientation), ORVStep_ViewerTouch.cpp (its touches, pan, pinch and swipe),
+// ORVStep_Audio.cpp (the commentary and its two controls), ORVStep_TimeCode.cpp (time
+// texts and time codes).
 
 #include <memory>
 #include <string>
@@ -19,8 +22,10 @@
 #include "ORVrun/scenes/ScreenSkeleton.h"
 
 namespace platform {
+class Sound;
+class SoundChannel;
 class StyleSheet;
-}
+}  // namespace platform
 
 namespace orv {
 
@@ -123,19 +128,90 @@ class ORVStep : public ScreenSkeleton {
   void defineLogSub();
   void defineScore();
 
-  // ---- Commentary and picture viewer (ORVStep_Least.cpp until they come) ----
-  // The picture window's close function; the viewer's close, run by the header's return
-  // while the picture window is open.
+  // ---- Picture viewer (ORVStep_Viewer.cpp, ORVStep_ViewerTouch.cpp) ----
+  // The picture window's close function: the viewer reset (the step screen's, if any).
   static void hidePicture();
+  // The viewer's close, run by the header's return while the picture window is open.
   void closeImage();
-  // A picture (storage address) shown full screen; the video page of that id under the
-  // header.
-  void openImage(const std::string& path);
+  // The picture at path (a storage address or a package path) shown full screen; a plan
+  // with its markers, records {step, position "x,y" in the plan's pixels}.
+  void openImage(const std::string& path, bool isPlan = false, const Value& listPosition = Value());
+  // The video page of that id under the header.
   void openVideo(const std::string& id);
   // The viewer shows a picture.
-  bool isPictureShown() const;
-  // The page's time codes (its `timeCode` record), or nothing.
+  bool isPictureShown() const { return hasPictureFullSize; }
+  // One frame of the viewer: its tap window, pan, pinch and picture swipe (the circuit
+  // screen runs it while a plan is shown over it).
+  void loopPicture();
+  // The header's inner face laid out for the stage width.
+  static void applyPictureHeader();
+  // The device turned (and the viewer closed): the stage size, the viewer or the video's
+  // viewport, and the header, now and 30 frames later.
+  void orientationChangePicture();
+  // The header's automatic hiding: the panels slide out (false) and back (true).
+  void displayPictureAudio(bool state);
+
+  bool hasPictureFullSize = false;
+  bool hasPictureScreenSize = true;
+  bool hasPicturePlan = false;
+  // The fingers down while a picture is shown, in the order they came (design units).
+  struct Finger {
+    int id = 0;
+    double x = 0, y = 0, xInit = 0, yInit = 0, xMemo = 0, yMemo = 0;
+  };
+  int numberTouch = 0;
+  std::vector<Finger> listTouch;
+  // The fingers of pan and pinch (touch ids), -1 for none.
+  int actualTouch1 = -1, actualTouch2 = -1;
+  TapCounter dataImageFull;
+  struct PictureMove {
+    double xShift = 0, yShift = 0;
+    bool active = false;
+  };
+  PictureMove dataPictureMove;
+  struct PictureSize {
+    double shift = 0, size = 1;
+    double xShift = 0, yShift = 0, widthShift = 0, heightShift = 0;
+    struct Center {
+      double x = 0, y = 0, xPercent = 0, yPercent = 0;
+    } center;
+    bool active = false;
+  };
+  PictureSize dataPictureSize;
+  Swipe dataShiftSwipPicture;
+  // The audio layer's opacity for pictures that are not plans.
+  double valueAlphaAudio = 1;
+  // The viewer's panels (on the picture window's `_Audio` layer while shown).
+  Value pictureAudio, pictureDescription;
+  // The portrait stage size, remembered at the first orientation step.
+  double memoStageWidth = 0, memoStageHeight = 0;
+
+  // ---- Commentary and time codes (ORVStep_Audio.cpp, ORVStep_TimeCode.cpp) ----
+  // Starts the commentary (a tap, or forced) at position ms, else where it was paused.
+  void playAudio(const Value& event = Value(), double position = -1, bool force = false);
+  void pauseAudio(const Value& event = Value(), bool force = false);
+  // The end of the commentary: back to the start, heads sliding home.
+  void stopAudio(const Value& event = Value());
+  // The commentary's length in ms (0 without one) and its position now.
+  double audioLength() const;
+  double audioPosition() const;
+  // "mm:ss" of a position in ms; the moment of a time code ("m:s") in ms.
+  static std::string timeText(double ms);
+  static double timeCodeMs(const std::string& value);
+
+  std::shared_ptr<platform::Sound> actualAudio;
+  std::shared_ptr<platform::SoundChannel> actualAudioChannel;
+  double actualAudioPosition = 0;
+  std::vector<double> memoAudioPosition;
+  struct AudioHead {
+    bool dragActive = true, active = false;
+    double shift = 0;
+  };
+  AudioHead dataAudioHead, dataAudioPictureHead;
+  // The page's time codes (its `timeCode` record), or nothing; the picture id of the last
+  // one applied.
   Value listTimeCode;
+  std::string actualTimeAudio;
 
   // ---- Scene interface ----
   void defineDesign() override;
@@ -204,7 +280,7 @@ class ORVStep : public ScreenSkeleton {
   // Contest windows (ORVStep_Windows.cpp).
   void defineWindows();
 
-  // Commentary and viewer (ORVStep_Least.cpp until they come).
+  // Commentary (ORVStep_Audio.cpp, ORVStep_TimeCode.cpp).
   void defineAudioBar();
   void defineAudioEvents();
   void setTimeCodes(const Value& timeCodes);
@@ -213,11 +289,53 @@ class ORVStep : public ScreenSkeleton {
   void resetAudio();
   void cleanAudio();
   void loopAudio();
-  void loopPicture();
+  void loopTimeCode();
+  // Releases on the play and pause buttons.
+  void upPlay(const Value& event);
+  void upPause(const Value& event);
+  // A press on the bar's head or the panel's, the pointer's x in design units.
+  void downAudioHead(bool panel, double pointer);
+  void upAudioHead();
+  // Both controls: play or pause shown, heads at the position, the time texts.
+  void showPlaying(bool playing);
+  void placeHeads(double ms);
+  void layoutAudioControl(const Value& control, double scale, bool withBack);
+
+  // Viewer (ORVStep_Viewer.cpp, ORVStep_ViewerTouch.cpp).
+  void defineViewerEvents();
+  Value pictureImage() const;
+  void applyPicture();
+  void applyPictureSize();
+  void checkPlanPosition();
+  void checkPicturePosition();
+  void buildMarkers(const Value& listPosition);
+  void downMarker(const std::string& stepId);
+  // The page's current picture in the viewer; false when it has no full file.
+  bool openFullImage();
+  void openNeighbour(int direction);
+  void openNeighbour_slideEnd(int direction);
+  void orientationStep();
+  void touchBegin(const Value& event);
+  void touchMove(const Value& event);
+  void touchEnd(const Value& event);
+  Finger* finger(int id);
+  void loopImageFull();
+  void loopPictureMove();
+  void loopPictureSize();
+  void loopPictureSwip();
+  void applyTestTouch();
   void downPictureSwip();
   void upPictureSwip();
 
   Value holderShown_ = Value::null();
+  // The viewer's picture loads (only the last one arrives) and whether one is under way;
+  // the fit scale and position of the picture shown.
+  unsigned pictureLoad_ = 0;
+  bool pictureLoading_ = false;
+  struct Fit {
+    double scale = 1, x = 0, y = 0;
+  };
+  Fit pictureFit_;
   bool slideUnderWay_ = false;
   // Counts page builds, so a load of a page already left is not counted on the next.
   unsigned pageBuild_ = 0;

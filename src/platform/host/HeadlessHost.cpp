@@ -68,8 +68,9 @@ void HeadlessHost::drag(int frame, Point from, Point to, int steps) {
   add(frame, Step::Kind::TouchBegin, from, 1);
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
-    add(frame + i, Step::Kind::PointerMove,
-        {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    // A finger's move: touch events, and the pointer for the primary touch.
+    add(frame + i, Step::Kind::TouchMove,
+        {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, 1);
   }
   add(frame + steps + 1, Step::Kind::TouchEnd, to, 1);
 }

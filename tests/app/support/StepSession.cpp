@@ -18,6 +18,7 @@
 #include "kaLIpe/Link/WebLink.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextField.h"
@@ -193,6 +194,27 @@ void StepSession::release() {
 
 void StepSession::removeStored(const std::string& path) {
   ASSERT_TRUE(std::filesystem::remove(orv::Tools::pathFromStorage(path))) << path;
+}
+
+// ---- The picture viewer ----
+
+void StepSession::openViewer(double y) {
+  auto& s = step();
+  const double at = display(s.pageImage)->y() + y;
+  tapDesign(320, at);
+  guide().run(5);
+  tapDesign(320, at);
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  guide().run(2);
+}
+
+platform::DisplayObject* StepSession::viewerHolder() {
+  return orv::clipAt(ORVCore::windowPicture(), {"_Image"});
+}
+
+platform::DisplayObject* StepSession::viewerPicture() {
+  auto* holder = dynamic_cast<platform::DisplayObjectContainer*>(viewerHolder());
+  return holder ? holder->getChildByName("image").get() : nullptr;
 }
 
 // ---- The contest ----

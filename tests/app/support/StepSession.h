@@ -58,6 +58,14 @@ class StepSession : public GuideTest {
 
   void removeStored(const std::string& path);
 
+  // ---- The picture viewer ----
+  // Two quick taps on the page's picture area (y below its top), until the viewer shows
+  // the picture and input is free.
+  void openViewer(double y = 100);
+  // The viewer's picture holder and the picture in it.
+  static platform::DisplayObject* viewerHolder();
+  static platform::DisplayObject* viewerPicture();
+
   // ---- The contest ----
   // The new-profile form and one of its inputs; the frame its back shows.
   static platform::Value form();
