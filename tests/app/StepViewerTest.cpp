@@ -10,6 +10,7 @@
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "support/StepSession.h"
@@ -118,9 +119,10 @@ TEST_F(StepViewerTest, SwipesBringTheNeighboursOnlyAtFitSize) {
   EXPECT_LT(picture()->x(), before);
 }
 
-TEST_F(StepViewerTest, NoSwipeToAPictureWithoutItsFullFile) {
+TEST_F(StepViewerTest, NoSwipeToAPictureWithoutItsFullFileNorFromAQuizPicture) {
   startGuide();
   installCircuit("remparts");
+  installCircuit("vieilleville");
   // s2 p1: three pictures, the third without a full file.
   openStep("remparts", "s2", 1);
   auto& s = step();
@@ -132,6 +134,22 @@ TEST_F(StepViewerTest, NoSwipeToAPictureWithoutItsFullFile) {
   EXPECT_EQ(s.actualVignette, 1);
   EXPECT_TRUE(s.isPictureShown());
   EXPECT_FALSE(core().isLocked());
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(3);
+
+  // A quiz picture has no neighbours.
+  openStep("vieilleville", "s3", 1);
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  guide().run(5);
+  s.openImage(orv::Tools::pathFromStorage("ways/vieilleville/image/halle.jpg"));
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  swipe(500, 100, stageHeight() / 3);
+  swipe(100, 500, stageHeight() / 3);
+  guide().run(50);
+  EXPECT_TRUE(s.isPictureShown());
+  EXPECT_FALSE(core().isLocked());
+  EXPECT_NEAR(holder()->x(), 0, 2) << "back in place";
 }
 
 TEST_F(StepViewerTest, TwoQuickTapsCloseAPagePictureNotAPlan) {
@@ -178,6 +196,23 @@ TEST_F(StepViewerTest, TwoQuickTapsCloseAPagePictureNotAPlan) {
   EXPECT_DOUBLE_EQ(picture()->scaleX(), 1);
   EXPECT_NEAR(marker->getBounds(nullptr).width, atFit, 0.5);
   EXPECT_DOUBLE_EQ(list->x(), picture()->x());
+}
+
+TEST_F(StepViewerTest, APictureThatCannotBeLoadedStillOpensAndFreesInput) {
+  startGuide();
+  installCircuit("remparts");
+  openStep("remparts", "s1", 1);
+  auto& s = step();
+  s.openImage(orv::Tools::pathFromStorage("ways/remparts/image/missing.jpg"));
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown(); }, 300));
+  guide().alerts().press("0");
+  guide().run(5);
+  EXPECT_FALSE(core().isLocked());
+  EXPECT_FALSE(picture());
+  EXPECT_FALSE(zoomShown());
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(3);
+  EXPECT_FALSE(s.isPictureShown());
 }
 
 TEST_F(StepViewerTest, TurningTheDeviceRefitsThePicture) {
