@@ -208,8 +208,22 @@ class CoreHostTest : public testing_support::RuntimeTest {
                                       " page " + std::to_string(step->actualNumero) +
                                       " direction " + std::to_string(step->actualDirection));
     if (step) step->actualDirection = kUnread;
+    // The circuit screen's map and plan, read from what they opened or sent.
+    std::size_t maps = 0, centres = 0;
+    for (const auto& view : views->views()) {
+      for (const std::string& link : view->loads())
+        maps += link.find("googlemap=1") != std::string::npos;
+      for (const std::string& script : view->scripts())
+        centres += script.find("setMap") != std::string::npos;
+    }
+    if (maps > mapsSeen_) calls.push_back("ORVWay.openWorldMap");
+    if (centres > centresSeen_) calls.push_back("ORVWay.centerWorldMap");
+    mapsSeen_ = maps;
+    centresSeen_ = centres;
+    if (std::exchange(orv::ORVWay::hasPlanOpen(), false)) calls.push_back("ORVWay.openPlan");
     return calls;
   }
+  std::size_t mapsSeen_ = 0, centresSeen_ = 0;
   static constexpr int kUnread = 99;
 
   std::shared_ptr<platform::HeadlessWebViewHost> views =

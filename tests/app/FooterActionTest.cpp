@@ -171,8 +171,11 @@ TEST_F(FooterActionTest, EveryActionDoesItsPart) {
       {"map: not from home", "openMap", [] {}, {}, "home"},
       {"map: a plan",
        "openMap",
-       [this] { way->dataWay.get("localisation").get("Parametres").set("type", "plan"); },
-       {"ORVWay.openPlan -1"},
+       [this] {
+         way->dataWay.get("localisation").get("Parametres").set("type", "plan");
+         way->dataWay.get("localisation").set("image1", element({{"path", "image/plan.png"}}));
+       },
+       {"ORVWay.openPlan"},
        "home"},
       {"map: no plan record", "openMap", [this] { way->dataWay = record({}); }, {}, "home"},
       {"centre the map", "centerMap", mapShown, {"ORVWay.centerWorldMap"}, "home"},

@@ -142,12 +142,6 @@ TEST_F(FooterBarTest, TapsOnEveryButtonReachTheActionTheirDefinitionNames) {
     std::function<void()> before;
     std::function<bool()> reached;
   };
-  auto asks = [this](const std::string& call) {
-    return [this, call] {
-      const auto calls = asked();
-      return std::find(calls.begin(), calls.end(), call) != calls.end();
-    };
-  };
   const auto none = [] {};
   const std::vector<Case> cases = {
       {"home", "home", "share", none, [] { return menuOpen() && menuTitle() == "Partager"; }},
@@ -156,7 +150,7 @@ TEST_F(FooterBarTest, TapsOnEveryButtonReachTheActionTheirDefinitionNames) {
       {"home", "home", "search", none, [] { return menuOpen() && menuTitle() == "Rechercher"; }},
       {"home", "home", "setting", none, [this] { return core().actualSceneName() == "setting"; }},
       {"home", "home", "credits", none, [this] { return core().actualSceneName() == "credits"; }},
-      {"way", "way_score", "map", none, asks("ORVWay.openWorldMap")},
+      {"way", "way_score", "map", none, [] { return ORVCore::webview().googleMap; }},
       {"way", "way_score", "score", none,
        [this] {
          return !views->views().empty() &&
@@ -176,7 +170,11 @@ TEST_F(FooterBarTest, TapsOnEveryButtonReachTheActionTheirDefinitionNames) {
        [] {
          return std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep())->actualNumero == 2;
        }},
-      {"way", "map", "map", [this] { mapShown(); }, asks("ORVWay.centerWorldMap")},
+      {"way", "map", "map", [this] { mapShown(); },
+       [this] {
+         const auto s = scripts();
+         return !s.empty() && s.back().find("setMap") != std::string::npos;
+       }},
       {"way", "map", "map_user", [this] { mapShown(); },
        [this] {
          const auto s = scripts();

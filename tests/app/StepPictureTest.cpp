@@ -1,12 +1,13 @@
 // Pictures of the step screen at a phone and a tablet size: a page of text, a page with its
 // picture, vignettes and banner, a quiz page, the score window, the profile window, the picture
-// viewer with its panels and zoomed (regenerate with
+// viewer with its panels and zoomed, a plan with its markers (regenerate with
 // GUIDE_UPDATE_GOLDEN=1 and look at every picture).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
@@ -82,6 +83,16 @@ TEST_P(StepPicture, TheViewerWithItsPanelsThenZoomed) {
                        100 * ratio, 400 * ratio, 5);
   guide().run(12);
   matches("viewer_zoomed");
+}
+
+TEST_P(StepPicture, ThePlanWithItsMarkers) {
+  const auto [width, height] = GetParam();
+  startGuide(width, height);
+  installCircuit("rives");
+  openCircuit("rives");
+  orv::ORVInterfaces::openMap(platform::Value());
+  ASSERT_TRUE(guide().runUntil([&] { return step().isPictureShown() && !core().isLocked(); }, 300));
+  matches("plan_marks");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, StepPicture,

@@ -9,8 +9,8 @@
 // (taps, opening a step through the gate, the reset token), ORVWay_Mode.cpp (the mode
 // buttons and the mode switch), ORVWay_Actions.cpp (what the core and the footer actions
 // read), WayDescription.h (the way description's readers), ORVWay_Contest.cpp (the contest
-// mode), ORVWay_Profiles.cpp (the profile windows). The map and the plans stand in until
-// their screen comes (ORVWay_Least.cpp).
+// mode), ORVWay_Profiles.cpp (the profile windows), ORVWay_Map.cpp (the world map and the
+// plans).
 
 #include <memory>
 #include <string>
@@ -103,10 +103,14 @@ class ORVWay : public ScreenSkeleton {
   // The reset list's callback of the stored profiles: forgets every profile.
   static void cleanAllUser();
 
-  // ---- The map and the plans (ORVWay_Least.cpp until their screen) ----
+  // ---- The world map and the plans (ORVWay_Map.cpp) ----
+  // The map page in the web view, centred (step screen: on the step shown), with the marks.
   void openWorldMap();
-  void openPlan(int numeroMap = -1);
   void centerWorldMap();
+  // Plan picture numeroMap (none: the step's `mapNumero`, else 1) in the picture viewer.
+  void openPlan(int numeroMap = -1);
+  // While a plan is shown over the circuit screen, the viewer's frame.
+  void loopGlobal() override;
 
   // ---- Contest mode and profile windows (ORVWay_Contest.cpp, ORVWay_Profiles.cpp) ----
   // Logs the profile in (created when new; a record with id, mail, name, location, city,
@@ -172,6 +176,9 @@ class ORVWay : public ScreenSkeleton {
   void downButtonSave();
   void downButtonFree();
   void applyModeButtons();
+  // ---- ORVWay_Map.cpp ----
+  // The map's centre: false (traced) when the position reads as none.
+  bool mapPosition(double& lat, double& lng) const;
   std::weak_ptr<ORVWay> weakSelf();
 };
 

@@ -1,0 +1,184 @@
+// The circuit's world map and plans in the real guide: the map page opened in the headless
+// web view with its calls in order, re-centred, its mark taps answered; plans shown in the
+// picture viewer with their markers, their selector and their marker taps.
+#include <gtest/gtest.h>
+
+#include "ORVrun/CoreClips.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVWay.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
+#include "platform/device/HeadlessWebView.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "support/GoldenPicture.h"
+#include "support/StepSession.h"
+
+using orv::ORVCore;
+using orv::ORVWay;
+using platform::Value;
+
+namespace {
+
+class WayMapTest : public app_test::StepSession {
+ protected:
+  void SetUp() override { rt().add<platform::WebViewHost>(views); }
+  ORVWay& way() { return *std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay()); }
+  // The calls of the map page's address after "?googlemap=1", one "name=arguments" each.
+  std::vector<std::string> mapCalls() {
+    auto view = views->shown();
+    if (!view || view->loads().empty()) return {};
+    std::string link = view->loads().back();
+    std::vector<std::string> out;
+    std::size_t at = link.find("&");
+    while (at != std::string::npos) {
+      const std::size_t next = link.find('&', at + 1);
+      out.push_back(
+          link.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+      at = next;
+    }
+    return out;
+  }
+  // A mark's call-back from the page.
+  bool tapMark(const std::string& arguments) {
+    return views->shown()->injectNavigation(
+        url("/json:%7B%22call%22:%22downMark%22,%22arguments%22:%22" + arguments + "%22%7D"));
+  }
+  std::string shownStep() {
+    return core().actualSceneName() == "step" && step().isActive && !core().isLocked() &&
+                   step().numberLoad == 0
+               ? kaLIpe::textOf(step().actualStepData.get("id"))
+               : "";
+  }
+  static platform::DisplayObjectContainer* markers() {
+    auto* holder = dynamic_cast<platform::DisplayObjectContainer*>(viewerHolder());
+    return holder ? dynamic_cast<platform::DisplayObjectContainer*>(
+                        holder->getChildByName("list").get())
+                  : nullptr;
+  }
+  std::shared_ptr<platform::HeadlessWebViewHost> views =
+      std::make_shared<platform::HeadlessWebViewHost>();
+};
+
+TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
+  startGuide();
+  installCircuit("remparts");
+  installCircuit("vieilleville");
+  auto mark = [](const std::string& way, const char* image, int n) {
+    const std::string id = "s" + std::to_string(n);
+    return "addMark=|||" + std::string(image) + "|1||downMark%2C" + way + "-" + id + "|" + id;
+  };
+  auto centre = [](const Value& position) {
+    double lat = 0, lng = 0;
+    EXPECT_TRUE(ORVCore::readPosition(kaLIpe::textOf(position), lat, lng));
+    return "setMap=" + platform::numberToText(lat) + "|" + platform::numberToText(lng);
+  };
+
+  // The old town: no path, no personal positions.
+  openCircuit("vieilleville");
+  orv::ORVInterfaces::openMap(Value());
+  ASSERT_TRUE(views->shown());
+  auto calls = mapCalls();
+  ASSERT_EQ(calls.size(), 9u) << "setMap, ID, imageFolder and six marks";
+  EXPECT_EQ(calls[0], centre(way().dataWay.get("localisation").get("Parametres").get("initial")) +
+                          "|17|roadmap|1");
+  EXPECT_EQ(calls[1], "ID=vieilleville");
+  EXPECT_EQ(calls[3], mark("vieilleville", "mark_vieilleville.png", 1));
+  EXPECT_EQ(orv::ORVFooter::actualFooterName(), "map_no_positionAll");
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(5);
+  EXPECT_FALSE(views->shown());
+
+  // The ramparts' first step, opened from the circuit screen. From the step screen: centred on
+  // the step's mark, its mark active, the path drawn, the personal positions offered.
+  openCircuit("remparts");
+  if (!guide().runUntil([&] { return shownStep() == "s1"; }, 60)) tapStep("s1");
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300));
+  const Value plan = way().dataWay.get("localisation");
+  orv::ORVInterfaces::openMap(Value());
+  calls = mapCalls();
+  ASSERT_EQ(calls.size(), 9u);
+  EXPECT_EQ(calls[0], centre(ORVWay::getStepByIdInLocalisation(Value("s1")).get("position")) +
+                          "|16|roadmap|1");
+  EXPECT_EQ(calls[1], "ID=remparts");
+  EXPECT_EQ(calls[2].rfind("imageFolder=", 0), 0u);
+  EXPECT_EQ(calls[3], "setPath=|%23EB6A08|6");
+  EXPECT_EQ(calls[4], mark("remparts", "mark_active.png", 1));
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ(calls[3 + n], mark("remparts", "mark_remparts.png", n));
+  EXPECT_EQ(orv::ORVFooter::actualFooterName(), "map");
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(5);
+
+  // On the circuit screen: centred on the circuit, the step read seen, none active.
+  core().openScene("way");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "way" && way().isActive && !core().isLocked(); },
+      300));
+  orv::ORVInterfaces::openMap(Value());
+  calls = mapCalls();
+  ASSERT_EQ(calls.size(), 9u);
+  EXPECT_EQ(calls[0], centre(plan.get("Parametres").get("initial")) + "|16|roadmap|1");
+  EXPECT_EQ(calls[4], mark("remparts", "mark_seen.png", 1));
+  EXPECT_EQ(calls[5], mark("remparts", "mark_remparts.png", 2));
+  // Re-centred: the page's setMap.
+  orv::ORVInterfaces::centerMap(Value());
+  ASSERT_FALSE(views->shown()->scripts().empty());
+  EXPECT_NE(views->shown()->scripts().back().find("setMap"), std::string::npos);
+
+  // A mark tapped on the page: the navigation is kept from going on, the map closes and
+  // that step opens.
+  EXPECT_FALSE(tapMark("remparts-s3"));
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s3"; }, 300));
+  EXPECT_FALSE(views->shown());
+}
+
+TEST_F(WayMapTest, PlansShowTheirMarkersAndTheirSelector) {
+  startGuide();
+  installCircuit("rives");
+  openCircuit("rives");
+  orv::ORVInterfaces::openMap(Value());
+  auto& s = step();
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  guide().run(5);
+  EXPECT_TRUE(ORVWay::hasPlanOpen());
+  EXPECT_TRUE(s.hasPicturePlan);
+  EXPECT_EQ(orv::ORVFooter::actualFooterName(), "mapUnity");
+  ASSERT_TRUE(markers());
+  EXPECT_EQ(markers()->numChildren(), 5);
+  auto numero = orv::clipAt(orv::ORVHeader::innerHeader(), {"_Numero", "_Contain"});
+  auto* buttons = dynamic_cast<platform::DisplayObjectContainer*>(numero);
+  ASSERT_TRUE(buttons);
+  ASSERT_EQ(buttons->numChildren(), 2);
+  EXPECT_TRUE(kaLIpe::readMember(Value(buttons->getChildAt(0)), "active").toBool());
+  EXPECT_FALSE(kaLIpe::readMember(Value(buttons->getChildAt(1)), "active").toBool());
+  // Two quick taps keep a plan; a pinch zooms it.
+  tapDesign(320, 300);
+  guide().run(3);
+  tapDesign(320, 300);
+  guide().run(5);
+  EXPECT_TRUE(s.isPictureShown());
+
+  // A marker tapped: the footer's preview of its step, whose tap opens the step.
+  auto marker = markers()->getChildAt(1);
+  const platform::Rect r = marker->getBounds(nullptr);
+  guide().host().tap(guide().host().frame() + 1, {r.x + r.width / 2, r.y + r.height / 2});
+  guide().run(20);
+  tapClip(orv::ORVFooter::step());
+  ASSERT_TRUE(guide().runUntil(
+      [&] {
+        return core().actualSceneName() == "step" &&
+               kaLIpe::textOf(step().actualStepData.get("id")) == "s2" && !core().isLocked();
+      },
+      300));
+  EXPECT_FALSE(s.isPictureShown());
+
+  // From s3, its own plan (the mill) with its marker active.
+  openStep("rives", "s3", 1);
+  orv::ORVInterfaces::openMap(Value());
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  EXPECT_EQ(markers()->numChildren(), 1);
+}
+
+}  // namespace
