@@ -18,6 +18,7 @@
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Rect.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 #include "support/BarsTest.h"
@@ -220,6 +221,37 @@ TEST_F(FooterBarTest, AnActiveButtonOrALockedCoreTakesNoTap) {
   tap(button("credits"));
   frames(4);
   EXPECT_EQ(core().actualSceneName(), "credits");
+}
+
+TEST_F(FooterBarTest, SelectedAndPressedLooksSitOverTheButtonsIcon) {
+  // The middle of a look's drawing, in the button's units or on the stage.
+  auto middleOf = [](const Value& clip, const char* look, const DisplayObject* space) {
+    const platform::Rect r = clipAt(clip, {look})->getBounds(space);
+    return platform::Point{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  // The credits opened from home's footer: its button shown selected, over its icon.
+  show("home");
+  tap(button("credits"));
+  frames(2 * kSlide);
+  ASSERT_EQ(core().actualSceneName(), "credits");
+  ASSERT_EQ(alpha(button("credits"), "_Select"), 1);
+  const platform::Point selected = middleOf(button("credits"), "_Select", nullptr);
+  const platform::Point icon = middleOf(button("credits"), "_Up", nullptr);
+  const double scale = bar()->scaleX();
+  EXPECT_NEAR(selected.x, icon.x, 2 * scale);
+  EXPECT_NEAR(selected.y, icon.y, 2 * scale);
+  // Every button's pressed and selected looks are centred on its icon.
+  for (const Value& clip : ORVFooter::listButton()) {
+    const DisplayObject* own = kaLIpe::displayOf(clip);
+    if (!clipAt(clip, {"_Up"})) continue;
+    const platform::Point up = middleOf(clip, "_Up", own);
+    for (const char* look : {"_Down", "_Select"}) {
+      if (!clipAt(clip, {look})) continue;
+      const platform::Point at = middleOf(clip, look, own);
+      EXPECT_NEAR(at.x, up.x, 2) << own->name() << look;
+      EXPECT_NEAR(at.y, up.y, 2) << own->name() << look;
+    }
+  }
 }
 
 TEST_F(FooterBarTest, APressOnOneButtonReleasedOnItsNeighbourIsNoTap) {

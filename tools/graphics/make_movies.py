@@ -1145,11 +1145,6 @@ def state_clip(name, frames, x=0, y=0, visible=True):
     return f'<clip name="{name}" x="{x}" y="{y}"{v}>{body}</clip>'
 
 
-def disc(color, r, cx=0, cy=0, alpha=1):
-    return (f'<shape><beginFill color="{color}" alpha="{alpha}"/>'
-            f'<drawCircle x="{cx}" y="{cy}" radius="{r}"/><endFill/></shape>')
-
-
 def glyph(kind, color, width=2.6):
     """Small marks on a 26 x 26 box centred on 0, 0."""
     s = stroke(color, width)
@@ -1164,7 +1159,7 @@ def glyph(kind, color, width=2.6):
                 f'M -6.8 7.5 L -6.5 3 L -2.2 3.6"/></shape>')
     if kind == "error":
         return (f'<shape>{stroke(color, 3)}<path d="M 0 -7 L 0 2"/></shape>'
-                f'{disc(color, 1.8, 0, 6.5)}')
+                f'{disc(color, 0, 6.5, 1.8)}')
     if kind == "trash":
         return (f'<shape>{s}<path d="M -7 -5 L 7 -5 M -2.5 -5 L -2.5 -7.5 L 2.5 -7.5 L 2.5 -5 '
                 f'M -5.5 -5 L -4.5 8 L 4.5 8 L 5.5 -5 M -1.5 -1.5 L -1.5 4.5 M 1.5 -1.5 L 1.5 4.5"/></shape>')
@@ -1195,7 +1190,7 @@ def glyph(kind, color, width=2.6):
 def mark(kind, ground, fg=WHITE, r=13):
     """A round mark centred at (r + 3, r + 3): a disc and its glyph."""
     c = r + 3
-    return f'<sprite x="{c}" y="{c}">{disc(ground, r)}{glyph(kind, fg)}</sprite>'
+    return f'<sprite x="{c}" y="{c}">{disc(ground, 0, 0, r)}{glyph(kind, fg)}</sprite>'
 
 
 def load_marks(x, y):
@@ -1230,7 +1225,7 @@ def home_title_field(name, x, y, w, size, italic=False):
 def home_scroll_part():
     band = HOME_LIMIT * 1.1
     right = LINE_W - 44
-    spinner = (f'<sprite name="_Loading">{disc(WHITE, 22, 30, 30, alpha=0)}'
+    spinner = (f'<sprite name="_Loading">{disc(WHITE, 30, 30, 22, alpha=0)}'
                f'<shape>{stroke(WHITE, 4)}<drawCircle x="30" y="30" radius="20"/></shape>'
                f'<shape>{stroke(ORANGE, 4)}<path d="M 30 10 C 41 10 50 19 50 30"/></shape></sprite>')
     return f'''<clip name="_Scroll"><frame>
@@ -1293,7 +1288,7 @@ def way_strip_form(name, game=False):
              f'{text("_Text", 0, (26 - line_height(13)) / 2, 26, line_height(13), 13, WHITE, "", bold=True, align="center")}'
              f'</sprite>')
     if game:
-        badge += f'<sprite x="{LINE_W - 58}" y="{WAY_STRIP + 22}">{disc(ORANGE, 14)}{glyph("quiz", WHITE)}</sprite>'
+        badge += f'<sprite x="{LINE_W - 58}" y="{WAY_STRIP + 22}">{disc(ORANGE, 0, 0, 14)}{glyph("quiz", WHITE)}</sprite>'
     strip = lambda a: rect(WHITE, 0, 0, LINE_W, WAY_STRIP, alpha=a)
     return f'''<clip name="{name}"><frame>
           {rect(NAVY_DARK, 0, 0, LINE_W, band, name="_BackImage")}
@@ -1308,11 +1303,11 @@ def way_strip_form(name, game=False):
           {kind_pill}
           {state_clip("_Picto", [
               ("on", f'<sprite x="13" y="17">{glyph("go", WHITE)}</sprite>'),
-              ("off", f'<sprite x="13" y="17">{disc(WHITE, 10, alpha=0.25)}{glyph("seen", WHITE)}</sprite>'),
+              ("off", f'<sprite x="13" y="17">{disc(WHITE, 0, 0, 10, alpha=0.25)}{glyph("seen", WHITE)}</sprite>'),
           ], right, 0)}
           <sprite name="_Lock" visible="false">
             {rect(CREAM, 0, WAY_STRIP, LINE_W, band - WAY_STRIP, alpha=0.5, name="_Veil")}
-            <sprite name="_Icon" x="{LINE_W / 2}" y="{(band + WAY_STRIP) / 2}">{disc(NAVY_DARK, 15, alpha=0.8)}{glyph("lock", WHITE)}</sprite>
+            <sprite name="_Icon" x="{LINE_W / 2}" y="{(band + WAY_STRIP) / 2}">{disc(NAVY_DARK, 0, 0, 15, alpha=0.8)}{glyph("lock", WHITE)}</sprite>
           </sprite>
           {rect(WHITE, 0, 0, 10, WAY_LIMIT, alpha=0, name="_Limit")}
           {strip(0)}
