@@ -54,6 +54,7 @@ int hexDigit(char c) {
 template <class Marks>
 inline char* scanTo(char* r, std::uint8_t kind, Marks marks) {
 #if defined(__SSE2__)
+  (void)kind;
   for (;;) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
     const int hits = _mm_movemask_epi8(marks(v));
