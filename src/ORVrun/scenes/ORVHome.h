@@ -107,6 +107,7 @@ class ORVHome : public ScreenSkeleton {
   double staticHeight(const Value& line) const;
   // ---- Pictures (ORVHome_Pictures.cpp) ----
   void fitPictures(bool force = false);
+  platform::Value fitPicturesCall();
   void attachPictures(const Value& line, const Value& entry);
   void loadPicto(const Value& line, const std::string& id, const std::string& path);
   double lastListY = 0;

@@ -144,13 +144,7 @@ void ORVHome::attachPictures(const Value& line, const Value& entry) {
   // Not downloaded yet: a later pass tries again.
   if (path.empty()) return;
   const Value part = readMember(line, "line");
-  auto weak = weakSelf();
-  const Value fitted(platform::Function::make(
-      [weak](const platform::Args&) {
-        if (auto self = weak.lock()) self->fitPictures(true);
-        return Value();
-      },
-      0, -1, "fitPictures"));
+  const Value fitted = fitPicturesCall();
   ORVCore::addLoadBitmapForScene(name(), screen::part(part, {"_Image"}), path, id + "_image", true,
                                  "local", fitted, screen::pictureError("ORVHome", id + "_image"));
   const std::string picto = picturePath(id, "picto");
@@ -158,16 +152,21 @@ void ORVHome::attachPictures(const Value& line, const Value& entry) {
   listWayScrollNotLoad->erase(id);
 }
 
-void ORVHome::loadPicto(const Value& line, const std::string& id, const std::string& path) {
-  const Value part = readMember(line, "line");
-  writeMember(part, "pictoAsked", true);
+// Refits the list's pictures when one arrives (the screen held weakly).
+Value ORVHome::fitPicturesCall() {
   auto weak = weakSelf();
-  const Value fitted(platform::Function::make(
+  return Value(platform::Function::make(
       [weak](const platform::Args&) {
         if (auto self = weak.lock()) self->fitPictures(true);
         return Value();
       },
       0, -1, "fitPictures"));
+}
+
+void ORVHome::loadPicto(const Value& line, const std::string& id, const std::string& path) {
+  const Value part = readMember(line, "line");
+  writeMember(part, "pictoAsked", true);
+  const Value fitted = fitPicturesCall();
   ORVCore::addLoadBitmapForScene(name(), screen::part(part, {"_Picto"}), path, id + "_picto", true,
                                  "local", fitted, screen::pictureError("ORVHome", id + "_picto"));
 }
