@@ -8,6 +8,7 @@
 #include "ORVrun/ORVRoot.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -18,6 +19,7 @@ namespace orv {
 
 using kaLIpe::readMember;
 using platform::Value;
+using screen_parts::heightOf;
 
 namespace {
 
@@ -35,10 +37,6 @@ InterfacesState& state() {
 Value child(const Value& parent, const char* name) {
   const Value found = readMember(parent, name);
   return found.isNothing() ? clipValueAt(parent, {name}) : found;
-}
-// A child's height in its parent's units, 0 when absent.
-double heightOf(platform::DisplayObject* d) {
-  return d ? d->height() : 0;
 }
 // The inner header (the clip the core put into `_Intern`) and its scale.
 Value innerHeader() {
@@ -107,22 +105,22 @@ double ORVInterfaces::headerRealHeight() {
   platform::DisplayObject* row = clipAt(inner, {"_Game", "_Info"});
   double height;
   if (shown(game) && shown(row))
-    height = row->y() + heightOf(clipAt(inner, {"_Game", "_Info", "_Time", "_Back"}));
+    height = row->y() + heightOf(inner, {"_Game", "_Info", "_Time", "_Back"});
   else if (shown(game))
-    height = heightOf(clipAt(inner, {"_Game", "_Mode", "_ButtonFree", "_Up", "_Back"}));
+    height = heightOf(inner, {"_Game", "_Mode", "_ButtonFree", "_Up", "_Back"});
   else
-    height = heightOf(clipAt(inner, {"_Info", "_Back"}));
+    height = heightOf(inner, {"_Info", "_Back"});
   return height * scaleOf(inner);
 }
 
 double ORVInterfaces::headerHeight() {
   if (readMember(ORVHeader::intern(), "isOpen").toBool()) return headerRealHeight();
-  return heightOf(kaLIpe::displayOf(ORVHeader::home()));
+  return heightOf(ORVHeader::home());
 }
 
 double ORVInterfaces::headerLiteHeight() {
   const Value inner = innerHeader();
-  return heightOf(clipAt(inner, {"_Info", "_Back"})) * scaleOf(inner);
+  return heightOf(inner, {"_Info", "_Back"}) * scaleOf(inner);
 }
 
 double ORVInterfaces::footerHeight() {
@@ -131,7 +129,7 @@ double ORVInterfaces::footerHeight() {
 
 double ORVInterfaces::footerRealHeight() {
   const Value bar = ORVFooter::footer();
-  return heightOf(clipAt(bar, {"_Back"})) * scaleOf(bar);
+  return heightOf(bar, {"_Back"}) * scaleOf(bar);
 }
 
 bool ORVInterfaces::callAction(const std::string& method, const Value& button) {

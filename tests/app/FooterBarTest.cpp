@@ -33,10 +33,6 @@ using platform::Value;
 
 namespace {
 
-Value record(std::initializer_list<std::pair<std::string_view, Value>> fields) {
-  return Value(platform::makeRecord(fields));
-}
-
 class FooterBarTest : public app_test::BarsTest {
  protected:
   void SetUp() override { startGuide(768, 1024, "fr"); }
@@ -83,7 +79,6 @@ class FooterBarTest : public app_test::BarsTest {
   std::vector<std::string> scripts() {
     return views->views().empty() ? std::vector<std::string>{} : views->views().back()->scripts();
   }
-  platform::HeadlessNativeAlert& alerts() { return guide().alerts(); }
 };
 
 TEST_F(FooterBarTest, EveryDefinitionShowsItsButtonsInTheirSlots) {

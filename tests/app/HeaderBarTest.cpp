@@ -32,10 +32,6 @@ using platform::Value;
 
 namespace {
 
-Value record(std::initializer_list<std::pair<std::string_view, Value>> fields) {
-  return Value(platform::makeRecord(fields));
-}
-
 class HeaderBarTest : public app_test::BarsTest {
  protected:
   // The tablet: slides take byFps(10) = 10 frames there (none on a short phone).
@@ -75,7 +71,6 @@ class HeaderBarTest : public app_test::BarsTest {
     go("step");
     openInner("La tour du Guet");
   }
-  platform::HeadlessNativeAlert& alerts() { return guide().alerts(); }
 };
 
 TEST_F(HeaderBarTest, TheFacesSlideInAndOutOfTheirHolder) {

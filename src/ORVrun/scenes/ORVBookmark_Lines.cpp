@@ -26,23 +26,12 @@ using kaLIpe::textOf;
 using platform::DisplayObject;
 using platform::Value;
 namespace parts = screen_parts;
+using parts::heightOf;
+using parts::setHeight;
+using parts::setWidth;
+using parts::widthOf;
 
 namespace {
-
-double widthOf(const Value& from, const char* name) {
-  auto* d = parts::at(from, {name});
-  return d ? d->width() : 0;
-}
-double heightOf(const Value& from, const char* name) {
-  auto* d = parts::at(from, {name});
-  return d ? d->height() : 0;
-}
-void setWidth(const Value& from, const char* name, double w) {
-  if (auto* d = parts::at(from, {name})) d->setWidth(w);
-}
-void setHeight(const Value& from, const char* name, double h) {
-  if (auto* d = parts::at(from, {name})) d->setHeight(h);
-}
 
 // A display text cut to its first 30 characters, "..." added from 30 on.
 std::string cut(const Value& text, const char* pair) {
@@ -55,7 +44,7 @@ std::string cut(const Value& text, const char* pair) {
 void fitPicture(const Value& line) {
   auto* holder = kaLIpe::containerOf(clipValueAt(line, {"_Image"}));
   auto picture = holder ? holder->getChildByName("image") : nullptr;
-  const double width = widthOf(line, "_Back");
+  const double width = widthOf(line, {"_Back"});
   if (!picture || picture->width() <= 0 || width <= 0) return;
   const double scale = width / (picture->width() / picture->scaleX());
   picture->setScaleX(scale);
@@ -88,12 +77,12 @@ void ORVBookmark::applyList() {
       button->setX(w / s - button->width());
       button->setVisible(false);
     }
-    for (const char* part : {"_Back", "_Mask", "_Background"}) setWidth(line, part, w / s);
+    for (const char* part : {"_Back", "_Mask", "_Background"}) setWidth(line, {part}, w / s);
     if (auto* wayText = parts::at(line, {"_WayText"}); wayText && kaLIpe::displayOf(remove))
       wayText->setWidth(kaLIpe::displayOf(remove)->x() - wayText->x());
-    const double limit = heightOf(line, "_Limit");
-    setHeight(line, "_Background", limit);
-    setHeight(line, "_Mask", limit);
+    const double limit = heightOf(line, {"_Limit"});
+    setHeight(line, {"_Background"}, limit);
+    setHeight(line, {"_Mask"}, limit);
 
     kaLIpe::WeakValue weakLine(line);
     parts::listen(line, "MOUSE_UP", "downLine", [weak, weakLine](const Value& event) {
@@ -140,8 +129,8 @@ void ORVBookmark::applyListPosition() {
     auto* line = kaLIpe::displayOf(lines[i]);
     if (!line) continue;
     const double row = pad ? std::floor(static_cast<double>(i) / 2) : static_cast<double>(i);
-    line->setY(row * heightOf(lines[i], "_Limit") * line->scaleY());
-    line->setX(pad && i % 2 == 1 ? widthOf(lines[i], "_Background") * line->scaleX() : 0);
+    line->setY(row * heightOf(lines[i], {"_Limit"}) * line->scaleY());
+    line->setX(pad && i % 2 == 1 ? widthOf(lines[i], {"_Background"}) * line->scaleX() : 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -22,17 +23,11 @@ using kaLIpe::readMember;
 using kaLIpe::textOf;
 using kaLIpe::writeMember;
 using platform::Value;
+using screen_parts::heightOf;
+using screen_parts::widthOf;
 
 namespace {
 
-double heightOf(const Value& clip) {
-  const auto* d = screen::display(clip);
-  return d ? d->height() : 0;
-}
-double widthOf(const Value& clip) {
-  const auto* d = screen::display(clip);
-  return d ? d->width() : 0;
-}
 void setSize(const Value& clip, double width, double height) {
   if (auto* d = screen::display(clip)) {
     d->setWidth(width);

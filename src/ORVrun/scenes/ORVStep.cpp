@@ -41,21 +41,17 @@ std::weak_ptr<ORVStep> ORVStep::weakSelf() {
   return std::static_pointer_cast<ORVStep>(shared_from_this());
 }
 
-Value ORVStep::step(void (ORVStep::*operation)(), const std::string& name) {
-  std::weak_ptr<ORVStep> weak = weakSelf();
-  return Value(platform::Function::make(
-      [weak, operation](const platform::Args&) {
-        if (auto self = weak.lock()) ((*self).*operation)();
-        return Value();
-      },
-      0, -1, name));
+Value ORVStep::step(std::function<void(ORVStep&)> operation, const std::string& name) {
+  return stepWithEvent(
+      [operation = std::move(operation)](ORVStep& self, const Value&) { operation(self); }, name);
 }
 
-Value ORVStep::stepWithEvent(void (ORVStep::*operation)(const Value&), const std::string& name) {
+Value ORVStep::stepWithEvent(std::function<void(ORVStep&, const Value&)> operation,
+                             const std::string& name) {
   std::weak_ptr<ORVStep> weak = weakSelf();
   return Value(platform::Function::make(
-      [weak, operation](const platform::Args& args) {
-        if (auto self = weak.lock()) ((*self).*operation)(args.empty() ? Value() : args[0]);
+      [weak, operation = std::move(operation)](const platform::Args& args) {
+        if (auto self = weak.lock()) operation(*self, args.empty() ? Value() : args[0]);
         return Value();
       },
       0, -1, name));

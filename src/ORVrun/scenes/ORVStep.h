@@ -15,6 +15,7 @@
 // ORVStep_Audio.cpp (the commentary and its two controls), ORVStep_TimeCode.cpp (time
 // texts and time codes).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -230,9 +231,11 @@ class ORVStep : public ScreenSkeleton {
 
  private:
   std::weak_ptr<ORVStep> weakSelf();
-  // A callback that runs on this screen while it lives.
-  Value step(void (ORVStep::*operation)(), const std::string& name);
-  Value stepWithEvent(void (ORVStep::*operation)(const Value&), const std::string& name);
+  // A callback that runs on this screen while it lives (a member function or a lambda);
+  // the event form gets the callback's first argument.
+  Value step(std::function<void(ORVStep&)> operation, const std::string& name);
+  Value stepWithEvent(std::function<void(ORVStep&, const Value&)> operation,
+                      const std::string& name);
 
   // Definition (ORVStep.cpp).
   void defineParts();

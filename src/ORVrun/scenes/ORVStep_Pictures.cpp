@@ -50,7 +50,6 @@ void ORVStep::loadVignettes() {
   const auto& misc = ORVCore::Misc();
   const auto& files = ORVCore::File();
   if (!misc || !files) return;
-  std::weak_ptr<ORVStep> weak = weakSelf();
   for (int n = 1;; ++n) {
     const Value picture = readMember(images, "image" + std::to_string(n));
     if (!picture.isObject()) break;
@@ -69,12 +68,7 @@ void ORVStep::loadVignettes() {
                       Value(platform::makeRecord({{"fonction", pageLoadEnd("vignette")}})));
     const int index = static_cast<int>(listVignette.size());
     misc->AddEvents(vignette,
-                    Value(platform::Function::make(
-                        [weak, index](const platform::Args&) {
-                          if (auto self = weak.lock()) self->selectVignette(index);
-                          return Value();
-                        },
-                        0, -1, "upVignette")),
+                    step([index](ORVStep& self) { self.selectVignette(index); }, "upVignette"),
                     "MOUSE_UP", "StepVignette");
     listVignette.push_back(vignette);
   }

@@ -14,6 +14,7 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
@@ -35,6 +36,7 @@ using kaLIpe::readMember;
 using kaLIpe::writeMember;
 using platform::Value;
 using namespace stepui;
+using screen_parts::heightOf;
 
 namespace {
 
@@ -61,10 +63,6 @@ Value childNamed(const Value& parent, const char* name) {
 void setScrollActive(const Value& target, bool active) {
   writeMember(readMember(target, "scroll"), "isActive", active);
 }
-double heightOf(const Value& clip, std::initializer_list<const char*> names) {
-  auto* d = part(clip, names);
-  return d ? d->height() : 0;
-}
 
 }  // namespace
 
@@ -87,13 +85,11 @@ void ORVStep::openImage(const std::string& path, bool isPlan, const Value& listP
   misc->CleanElement(holderClip);
   const unsigned load = ++pictureLoad_;
   pictureLoading_ = true;
-  std::weak_ptr<ORVStep> weak = weakSelf();
-  const Value arrival(platform::Function::make(
-      [weak, load](const platform::Args&) {
-        if (auto self = weak.lock(); self && self->pictureLoad_ == load) self->applyPicture();
-        return Value();
+  const Value arrival = step(
+      [load](ORVStep& self) {
+        if (self.pictureLoad_ == load) self.applyPicture();
       },
-      0, -1, "applyPicture"));
+      "applyPicture");
   if (!windowShown(*owner)) {
     if (!owner->actualWindow.isNothing()) owner->openWindow(owner->actualWindow, false);
     if (auto* d = kaLIpe::displayOf(holderClip)) d->setX(0);
@@ -131,7 +127,6 @@ void ORVStep::buildMarkers(const Value& listPosition) {
   const double b = layout("DESIGN_MAP_PLAN_MARK_BUMP");
   const auto& misc = ORVCore::Misc();
   const auto& files = ORVCore::File();
-  std::weak_ptr<ORVStep> weak = weakSelf();
   int i = 0;
   for (const Value& marker : kaLIpe::itemsOf(listPosition)) {
     auto clip = std::make_shared<platform::Sprite>();
@@ -156,12 +151,7 @@ void ORVStep::buildMarkers(const Value& listPosition) {
     const std::string stepId = kaLIpe::textOf(readMember(marker, "step"));
     if (misc)
       misc->AddEvents(clipValue,
-                      Value(platform::Function::make(
-                          [weak, stepId](const platform::Args&) {
-                            if (auto self = weak.lock()) self->downMarker(stepId);
-                            return Value();
-                          },
-                          0, -1, "downMarker")),
+                      step([stepId](ORVStep& self) { self.downMarker(stepId); }, "downMarker"),
                       "MOUSE_UP", "StepPlanMarker");
     const Value record = way ? readMember(way->listStepById, stepId) : Value();
     const char* face = onStep && stepId == shownStep              ? "imageActive"
@@ -221,13 +211,9 @@ void ORVStep::applyPicture() {
     owner->openWindow(window(), true, "same", "", "", Value(), Value(),
                       Value(platform::makeRecord({{"hasFooter", hasPicturePlan}})));
   owner->changeLock(false);
-  std::weak_ptr<ORVStep> weak = weakSelf();
-  ORVHeader::valueHide().callback = Value(platform::Function::make(
-      [weak](const platform::Args& a) {
-        if (auto self = weak.lock()) self->displayPictureAudio(platform::arg(a, 0).toBool());
-        return Value();
-      },
-      0, -1, "displayPictureAudio"));
+  ORVHeader::valueHide().callback = stepWithEvent(
+      [](ORVStep& self, const Value& hidden) { self.displayPictureAudio(hidden.toBool()); },
+      "displayPictureAudio");
   ORVHeader::displayScoreGame(false);
 
   const Value layer = audioLayer();
@@ -387,15 +373,9 @@ void ORVStep::closeImage() {
 
 void ORVStep::orientationChangePicture() {
   orientationStep();
-  std::weak_ptr<ORVStep> weak = weakSelf();
   if (const auto& misc = ORVCore::Misc())
-    misc->CountdownLaunch(Value(platform::Function::make(
-                              [weak](const platform::Args&) {
-                                if (auto self = weak.lock()) self->orientationStep();
-                                return Value();
-                              },
-                              0, -1, "orientationChangePicture")),
-                          kSecondPass, "orientationChangePicture");
+    misc->CountdownLaunch(step(&ORVStep::orientationStep, "orientationChangePicture"), kSecondPass,
+                          "orientationChangePicture");
 }
 
 void ORVStep::orientationStep() {

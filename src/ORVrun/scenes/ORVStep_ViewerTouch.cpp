@@ -47,27 +47,14 @@ platform::DisplayObject* picture() {
 void ORVStep::defineViewerEvents() {
   const auto& stage = Constants::STAGE();
   if (!stage) return;
-  std::weak_ptr<ORVStep> weak = weakSelf();
-  using Handler = void (ORVStep::*)(const Value&);
-  auto listen = [&](const char* type, Handler handler) {
-    stage->addEventListener(type, Value(platform::Function::make(
-                                      [weak, handler](const platform::Args& a) {
-                                        if (auto self = weak.lock())
-                                          ((*self).*handler)(platform::arg(a, 0));
-                                        return Value();
-                                      },
-                                      0, -1, type)));
-  };
-  listen(platform::events::kTouchBegin, &ORVStep::touchBegin);
-  listen(platform::events::kTouchMove, &ORVStep::touchMove);
-  listen(platform::events::kTouchEnd, &ORVStep::touchEnd);
+  stage->addEventListener(platform::events::kTouchBegin,
+                          stepWithEvent(&ORVStep::touchBegin, platform::events::kTouchBegin));
+  stage->addEventListener(platform::events::kTouchMove,
+                          stepWithEvent(&ORVStep::touchMove, platform::events::kTouchMove));
+  stage->addEventListener(platform::events::kTouchEnd,
+                          stepWithEvent(&ORVStep::touchEnd, platform::events::kTouchEnd));
   stage->addEventListener(platform::events::kOrientationChange,
-                          Value(platform::Function::make(
-                              [weak](const platform::Args&) {
-                                if (auto self = weak.lock()) self->orientationChangePicture();
-                                return Value();
-                              },
-                              0, -1, "orientationChangePicture")));
+                          step(&ORVStep::orientationChangePicture, "orientationChangePicture"));
 }
 
 ORVStep::Finger* ORVStep::finger(int id) {
@@ -284,15 +271,10 @@ void ORVStep::openNeighbour(int direction) {
   const Value holderClip = clipValueAt(ORVCore::windowPicture(), {"_Image"});
   auto* d = kaLIpe::displayOf(holderClip);
   const double to = direction > 0 ? -(d ? d->width() : stageWidth()) : stageWidth();
-  std::weak_ptr<ORVStep> weak = weakSelf();
-  misc->Next("changePosition", holderClip, Value(platform::makeRecord({{"x", to}})),
-             ORVCore::byFps(kSlideFrames), -100,
-             Value(platform::Function::make(
-                 [weak, target](const platform::Args&) {
-                   if (auto self = weak.lock()) self->openNeighbour_slideEnd(target);
-                   return Value();
-                 },
-                 0, -1, "changePosition")));
+  misc->Next(
+      "changePosition", holderClip, Value(platform::makeRecord({{"x", to}})),
+      ORVCore::byFps(kSlideFrames), -100,
+      step([target](ORVStep& self) { self.openNeighbour_slideEnd(target); }, "changePosition"));
 }
 
 void ORVStep::openNeighbour_slideEnd(int index) {

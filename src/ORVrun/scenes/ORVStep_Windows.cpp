@@ -6,6 +6,7 @@
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -20,6 +21,8 @@ using kaLIpe::readMember;
 using kaLIpe::writeMember;
 using platform::Value;
 using namespace stepui;
+using screen_parts::heightOf;
+using screen_parts::setWidth;
 
 namespace {
 
@@ -36,16 +39,9 @@ void scale(const Value& clip, std::initializer_list<const char*> names, double s
     d->setScaleY(s);
   }
 }
-void widthOf(const Value& clip, std::initializer_list<const char*> names, double w) {
-  if (auto* d = part(clip, names)) d->setWidth(w);
-}
 // The text field of the clip as wide as the width less twice its x.
 void fieldWidth(const Value& clip, double W) {
   if (auto* f = field(clip)) f->setWidth(W - 2 * f->x());
-}
-double heightOf(const Value& clip, std::initializer_list<const char*> names) {
-  auto* d = part(clip, names);
-  return d ? d->height() : 0;
 }
 
 // A release on the control runs the contest's handler with the event.
@@ -92,12 +88,12 @@ void ORVStep::defineWindows() {
   for (const char* name : {"_ButtonSub", "_ButtonFacebook", "_Text", "_Title"})
     scale(profiles, {name}, s);
   for (const char* button : {"_ButtonSub", "_ButtonFacebook"})
-    for (const char* face : {"_Up", "_Down"}) widthOf(profiles, {button, face, "_Back"}, W / s);
-  widthOf(profiles, {"_Title", "_Back"}, W / s);
-  widthOf(profiles, {"_Text", "_Back"}, W / s);
+    for (const char* face : {"_Up", "_Down"}) setWidth(profiles, {button, face, "_Back"}, W / s);
+  setWidth(profiles, {"_Title", "_Back"}, W / s);
+  setWidth(profiles, {"_Text", "_Back"}, W / s);
   fieldWidth(clipValueAt(profiles, {"_Title", "_Text"}), W);
   fieldWidth(clipValueAt(profiles, {"_Text", "_Text"}), W);
-  widthOf(profiles, {"_Mask"}, W);
+  setWidth(profiles, {"_Mask"}, W);
 
   // The new-profile form.
   const Value form = make("DesignLogSub");
@@ -105,17 +101,17 @@ void ORVStep::defineWindows() {
   addTo(clipValueAt(ORVCore::windowLogSub(), {"_Contain"}), form);
   const double f = layout("DESIGN_LOG_INPUT_SIZE");
   for (const char* name : {"_Header", "_Inputs", "_Buttons"}) scale(form, {name}, f);
-  widthOf(form, {"_Header", "_Back"}, W / f);
+  setWidth(form, {"_Header", "_Back"}, W / f);
   if (auto* text = field(clipValueAt(form, {"_Header", "_Text"}))) {
     const double width = W - W / f - 2 * text->x();
     if (width > 0) text->setWidth(width);
   }
-  widthOf(form, {"_Mask"}, W);
+  setWidth(form, {"_Mask"}, W);
   for (const char* input : {"_Name", "_Mail", "_MailConfirm", "_Town", "_Country"}) {
-    widthOf(form, {"_Inputs", input, "_Back"}, W / f);
+    setWidth(form, {"_Inputs", input, "_Back"}, W / f);
     if (auto* text = part(form, {"_Inputs", input, "_Input"})) text->setWidth(W / f - text->x());
   }
-  widthOf(form, {"_Inputs", "_Rules", "_Back"}, W / f);
+  setWidth(form, {"_Inputs", "_Rules", "_Back"}, W / f);
   if (auto* text = part(form, {"_Inputs", "_Rules", "_Text"})) text->setWidth(W / f - text->x());
   if (auto* buttons = part(form, {"_Buttons"})) {
     buttons->setX(0);
@@ -134,12 +130,12 @@ void ORVStep::defineWindows() {
   const double k = layout("DESIGN_SCORE_SIZE");
   for (const char* name : {"_ButtonFacebook", "_ButtonScore", "_ButtonBack", "_Texts"})
     scale(panel, {name}, k);
-  widthOf(panel, {"_Texts", "_Header", "_Back"}, W / k);
-  widthOf(panel, {"_Texts", "_Back"}, W / k);
+  setWidth(panel, {"_Texts", "_Header", "_Back"}, W / k);
+  setWidth(panel, {"_Texts", "_Back"}, W / k);
   if (auto* text = field(clipValueAt(panel, {"_Texts", "_Text"})))
     text->setWidth((W - 2 * text->x()) / k);
   for (const char* button : {"_ButtonFacebook", "_ButtonScore", "_ButtonBack"})
-    for (const char* face : {"_Up", "_Down"}) widthOf(panel, {button, face, "_Back"}, W / k);
+    for (const char* face : {"_Up", "_Down"}) setWidth(panel, {button, face, "_Back"}, W / k);
   auto* texts = part(panel, {"_Texts"});
   auto* share = part(panel, {"_ButtonFacebook"});
   auto* scores = part(panel, {"_ButtonScore"});

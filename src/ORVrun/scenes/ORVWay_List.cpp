@@ -6,6 +6,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "ORVrun/scenes/WayDescription.h"
 #include "insert/Constants.h"
@@ -28,13 +29,10 @@ using kaLIpe::readMember;
 using kaLIpe::textOf;
 using kaLIpe::writeMember;
 using platform::Value;
+using screen_parts::heightOf;
 
 namespace {
 
-double heightOf(const Value& clip) {
-  const auto* d = screen::display(clip);
-  return d ? d->height() : 0;
-}
 void removeFromParent(const Value& clip) {
   if (auto* d = screen::display(clip))
     if (auto* parent = d->parent()) parent->removeChild(d);

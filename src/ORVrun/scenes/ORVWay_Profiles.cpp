@@ -11,6 +11,7 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -32,6 +33,7 @@ using kaLIpe::readMember;
 using kaLIpe::writeMember;
 using platform::Value;
 using namespace stepui;
+using screen_parts::heightOf;
 
 namespace {
 
@@ -54,10 +56,6 @@ bool isOpen(const Value& window) {
 }
 bool tap() {
   return ORVCore::mouse().click;
-}
-double heightOf(const Value& clip, std::initializer_list<const char*> names) {
-  auto* d = part(clip, names);
-  return d ? d->height() : 0;
 }
 double scaleOf(const Value& clip, std::initializer_list<const char*> names) {
   auto* d = part(clip, names);

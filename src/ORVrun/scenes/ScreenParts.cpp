@@ -36,6 +36,24 @@ platform::TextField* fieldAt(const Value& from, std::initializer_list<const char
   return dynamic_cast<platform::TextField*>(clipAt(from, names));
 }
 
+double widthOf(const Value& from, std::initializer_list<const char*> names) {
+  const auto* d = clipAt(from, names);
+  return d ? d->width() : 0;
+}
+
+double heightOf(const Value& from, std::initializer_list<const char*> names) {
+  const auto* d = clipAt(from, names);
+  return d ? d->height() : 0;
+}
+
+void setWidth(const Value& from, std::initializer_list<const char*> names, double width) {
+  if (auto* d = clipAt(from, names)) d->setWidth(width);
+}
+
+void setHeight(const Value& from, std::initializer_list<const char*> names, double height) {
+  if (auto* d = clipAt(from, names)) d->setHeight(height);
+}
+
 void setText(const Value& from, std::initializer_list<const char*> names, const std::string& text) {
   if (auto* field = fieldAt(from, names)) field->setText(text);
 }

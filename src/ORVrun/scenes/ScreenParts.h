@@ -1,7 +1,7 @@
 #pragma once
-// Small helpers shared by the search, bookmark, settings and credits screens: the clips
-// they reach by name, their texts, the stage's size and the layout pairs, and the
-// listeners they register on their clips.
+// Small helpers shared by the screens and bars: the clips they reach by name, their sizes
+// and texts, the stage's size and the layout pairs, and the listeners they register on
+// their clips.
 
 #include <functional>
 #include <initializer_list>
@@ -26,6 +26,12 @@ double layout(const char* name);
 
 platform::DisplayObject* at(const Value& from, std::initializer_list<const char*> names);
 platform::TextField* fieldAt(const Value& from, std::initializer_list<const char*> names);
+// The size of the descendant reached by the names (the clip itself without names), 0 when
+// there is none; the setters then do nothing.
+double widthOf(const Value& from, std::initializer_list<const char*> names = {});
+double heightOf(const Value& from, std::initializer_list<const char*> names = {});
+void setWidth(const Value& from, std::initializer_list<const char*> names, double width);
+void setHeight(const Value& from, std::initializer_list<const char*> names, double height);
 void setText(const Value& from, std::initializer_list<const char*> names, const std::string& text);
 void setVisible(const Value& clip, bool visible);
 // The child of that name; a new empty clip (so that the design engine walks into it at

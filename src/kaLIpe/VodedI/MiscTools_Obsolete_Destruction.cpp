@@ -52,6 +52,34 @@ double forwardSpeed(const Value& given, double byDefault) {
   return n > 0 ? n : byDefault;
 }
 
+// The frame loop of a fade-out, kept on the element under `member`: each frame it runs
+// `stepOnce`, and once that says the fade is done the element is destroyed. Script failures
+// in a step are ignored, as the frame goes on.
+Value fadeLoop(MiscTools_Obsolete& layer, const Value& element, double speed, const char* member,
+               bool (*stepOnce)(platform::Object& layer, const Value& element, double speed)) {
+  std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
+  std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
+  auto step = platform::Function::make(
+      [weakLayer, weakElement, speed, stepOnce](const Args&) {
+        auto l = weakLayer.lock();
+        auto e = weakElement.lock();
+        if (!l || !e) return Value();
+        const Value el(e);
+        try {
+          if (stepOnce(*l, el, speed)) {
+            writeMember(el, "Disparition", Value::null());
+            l->callMethod("Annihilation", {el});
+          }
+        } catch (const platform::ScriptError&) {
+        }
+        return Value();
+      },
+      0, -1, "Boucle");
+  const Value holder(platform::makeRecord({{"Vitesse", speed}, {"Boucle", Value(step)}}));
+  writeMember(element, member, holder);
+  return holder;
+}
+
 }  // namespace
 
 void MiscTools_Obsolete::annihilate(const Value& target, const Value& parent, bool erreur,
@@ -330,30 +358,13 @@ void MiscTools_Obsolete::registerFormerDestructionOperations(platform::ClassInfo
   // Each frame the element fades by the speed in hundredths of alpha, then is destroyed.
   addFormer(info, "DisparitionAlpha", 1, 2, [](T& layer, const Args& a) {
     const Value element = arg(a, 0);
-    const double speed = forwardSpeed(opt(a, 1, 5), 5);
-    std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
-    std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
-    auto step = platform::Function::make(
-        [weakLayer, weakElement, speed](const Args&) {
-          auto l = weakLayer.lock();
-          auto e = weakElement.lock();
-          if (!l || !e) return Value();
-          const Value el(e);
-          try {
-            const double alpha = numberOf(el, "alpha") - speed / 100;
-            writeMember(el, "alpha", alpha);
-            if (alpha <= 0) {
-              writeMember(el, "Disparition", Value::null());
-              l->callMethod("Annihilation", {el});
-            }
-          } catch (const platform::ScriptError&) {
-          }
-          return Value();
-        },
-        0, -1, "Boucle");
-    const Value holder(platform::makeRecord({{"Vitesse", speed}, {"Boucle", Value(step)}}));
-    writeMember(element, "AlphaDisparition", holder);
-    layer.addFrameStep(element, holder, "Boucle");
+    const Value loop = fadeLoop(layer, element, forwardSpeed(opt(a, 1, 5), 5), "AlphaDisparition",
+                                [](platform::Object&, const Value& el, double speed) {
+                                  const double alpha = numberOf(el, "alpha") - speed / 100;
+                                  writeMember(el, "alpha", alpha);
+                                  return alpha <= 0;
+                                });
+    layer.addFrameStep(element, loop, "Boucle");
     return Value();
   });
 
@@ -361,30 +372,14 @@ void MiscTools_Obsolete::registerFormerDestructionOperations(platform::ClassInfo
   // (or below the speed) the element is destroyed.
   addFormer(info, "DisparitionTaille", 1, 2, [](T& layer, const Args& a) {
     const Value element = arg(a, 0);
-    const double speed = forwardSpeed(opt(a, 1, 3), 3);
-    std::weak_ptr<platform::Object> weakLayer = layer.shared_from_this();
-    std::weak_ptr<platform::Object> weakElement = element.isObject() ? element.asObject() : nullptr;
-    auto step = platform::Function::make(
-        [weakLayer, weakElement, speed](const Args&) {
-          auto l = weakLayer.lock();
-          auto e = weakElement.lock();
-          if (!l || !e) return Value();
-          const Value el(e);
-          try {
-            l->callMethod("HomotethieBy", {el, Value("+-" + Value(speed).toText()), "Min"});
-            const double w = numberOf(el, "width"), h = numberOf(el, "height");
-            if (w <= 2 || h <= 2 || w < speed || h < speed) {
-              writeMember(el, "Disparition", Value::null());
-              l->callMethod("Annihilation", {el});
-            }
-          } catch (const platform::ScriptError&) {
-          }
-          return Value();
-        },
-        0, -1, "Boucle");
-    const Value holder(platform::makeRecord({{"Vitesse", speed}, {"Boucle", Value(step)}}));
-    writeMember(element, "TailleDisparition", holder);
-    layer.addFrameStep(element, holder, "Boucle");
+    const Value loop =
+        fadeLoop(layer, element, forwardSpeed(opt(a, 1, 3), 3), "TailleDisparition",
+                 [](platform::Object& l, const Value& el, double speed) {
+                   l.callMethod("HomotethieBy", {el, Value("+-" + Value(speed).toText()), "Min"});
+                   const double w = numberOf(el, "width"), h = numberOf(el, "height");
+                   return w <= 2 || h <= 2 || w < speed || h < speed;
+                 });
+    layer.addFrameStep(element, loop, "Boucle");
     return Value();
   });
 }

@@ -20,9 +20,8 @@ using platform::DisplayObject;
 
 void BarsTest::startGuide(int width, int height, const std::string& language) {
   rt().add<platform::WebViewHost>(views);
-  rt().get<platform::KeyValueStore>().write("actualLanguage", Value(language));
-  start(width, height);
-  ASSERT_TRUE(runUntilStarted());
+  startIn(language, width, height);
+  if (HasFatalFailure()) return;
   // The first opening of home shows the board's advert; the page closes itself and the
   // first start's offer is declined.
   if (views->shown()) {
@@ -32,6 +31,14 @@ void BarsTest::startGuide(int width, int height, const std::string& language) {
   }
   frames(kSlide);
   asked();
+}
+
+platform::Value BarsTest::record(std::initializer_list<std::pair<std::string_view, Value>> fields) {
+  return Value(platform::makeRecord(fields));
+}
+
+platform::HeadlessNativeAlert& BarsTest::alerts() {
+  return guide().alerts();
 }
 
 void BarsTest::frames(int n) {

@@ -3,7 +3,10 @@
 // taps and drags on the bars' clips through the headless host (stage pixels worked out
 // from the clips' places on the stage), and frames on the virtual clock.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device/HeadlessWebView.h"
@@ -13,7 +16,8 @@
 
 namespace platform {
 class DisplayObject;
-}
+class HeadlessNativeAlert;
+}  // namespace platform
 
 namespace app_test {
 
@@ -24,6 +28,8 @@ class BarsTest : public GuideTest {
   // Starts the guide with the language stored (home first) and runs until the bars have
   // settled.
   void startGuide(int width = 375, int height = 667, const std::string& language = "fr");
+  static Value record(std::initializer_list<std::pair<std::string_view, Value>> fields);
+  platform::HeadlessNativeAlert& alerts();
   // Runs frames.
   void frames(int n);
   // The next host frame.

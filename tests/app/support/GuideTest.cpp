@@ -6,6 +6,7 @@
 #include "ORVrun/ORVCore.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace app_test {
 
@@ -90,6 +91,13 @@ void GuideTest::start(int width, int height, bool online) {
   options.board = base;
   guide_ = std::make_unique<orv::HeadlessGuide>(rt(), options);
   guide_->start();
+}
+
+void GuideTest::startIn(const std::string& language, int width, int height) {
+  if (!language.empty())
+    rt().get<platform::KeyValueStore>().write("actualLanguage", platform::Value(language));
+  start(width, height);
+  ASSERT_TRUE(runUntilStarted());
 }
 
 orv::ORVCore& GuideTest::core() {

@@ -33,6 +33,9 @@ class GuideTest : public testing_support::BoardTest {
   void restartKeepingStorage();
   // Starts the guide at that size (a phone by default), online or not.
   void start(int width = 375, int height = 667, bool online = true);
+  // Starts it with that language stored ("" for none) and runs until the first screen is
+  // active.
+  void startIn(const std::string& language, int width, int height);
   orv::HeadlessGuide& guide() { return *guide_; }
   // Real time a frame waits for the network's replies (set before start()); a short wait
   // lets frames run while a slow reply arrives.

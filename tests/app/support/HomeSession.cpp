@@ -26,9 +26,7 @@ using kaLIpe::readMember;
 using orv::ORVCore;
 
 void HomeSession::startHome(int width, int height, const std::string& language) {
-  rt().get<platform::KeyValueStore>().write("actualLanguage", Value(language));
-  start(width, height);
-  ASSERT_TRUE(runUntilStarted());
+  startIn(language, width, height);
 }
 
 std::shared_ptr<orv::ORVHome> HomeSession::home() {

@@ -37,11 +37,9 @@ void ScreensTest::startGuide(const std::string& language, std::vector<std::strin
   rt().add<platform::MailComposer>(mail);
   rt().add<platform::Browser>(browser);
   rt().add<platform::SocialNetwork>(social);
-  if (!language.empty())
-    rt().get<platform::KeyValueStore>().write("actualLanguage", Value(language));
   rt().get<platform::KeyValueStore>().write("isFirstOpen", Value(false));
-  start(width, height);
-  ASSERT_TRUE(runUntilStarted());
+  startIn(language, width, height);
+  if (HasFatalFailure()) return;
   // The first opening of home shows the board's advert; the page closes itself (the first
   // start's offer was made by an earlier run).
   settle();
