@@ -129,6 +129,10 @@ TEST_F(CodecTest, NumberCodecs) {
       {"numberToLetter", {"zz"}, "702"},
       {"numberToLetter", {3, Value(makeList({"0", "1"}))}, "\"00\""},
       {"numberToLetter", {"00", Value(makeList({"0", "1"}))}, "3"},
+      // One symbol counts in unary.
+      {"numberToLetter", {3, Value(makeList({"é"}))}, "\"ééé\""},
+      {"numberToLetter", {-2, Value(makeList({"é"}))}, "\"NEG_éé\""},
+      {"numberToLetter", {"ééé", Value(makeList({"é"}))}, "3"},
       {"numberToHexa", {20}, "\"F\""},
       {"numberToHexa", {-1}, "\"0\""},
       {"numberToHexa", {10}, "\"A\""},
@@ -157,6 +161,18 @@ TEST_F(CodecTest, NumberCodecs) {
     SCOPED_TRACE(describe(v));
     EXPECT_TRUE(misc->NumberToLetter(v).isUndefined());
     EXPECT_EQ(traces(), notANumber);
+  }
+  // Unary letters are as many as the number: a million at the most.
+  const Value one(makeList({"I"}));
+  EXPECT_EQ(misc->NumberToLetter(1e6, one).toText(), std::string(1000000, 'I'));
+  EXPECT_EQ(misc->NumberToLetter(std::string(1000000, 'I'), one).toNumber(), 1e6);
+  EXPECT_TRUE(traces().empty());
+  for (double v : {1e6 + 1, -1e15, 1e300}) {
+    SCOPED_TRACE(v);
+    EXPECT_TRUE(misc->NumberToLetter(v, one).isUndefined());
+    EXPECT_EQ(traces(), errorBlock("MiscTools", "ChainString",
+                                   {"Le nombre " + Value(std::abs(v)).toText() +
+                                    " demande plus de 1000000 chiffres."}));
   }
 }
 

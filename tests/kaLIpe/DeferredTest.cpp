@@ -20,16 +20,24 @@ TEST_F(DeferredTest, FrameEventsAtWhichEachRunnerRuns) {
       {"countdown 0", [](auto& m, const Value& e) { m.CountdownLaunch(e, 0); }, {1}},
       {"countdown 10", [](auto& m, const Value& e) { m.CountdownLaunch(e, 10); }, {11}},
       {"countdown given as text", [](auto& m, const Value& e) { m.CountdownLaunch(e, "3"); }, {4}},
-      {"negative countdown never runs",
+      {"a negative countdown runs as 0 does",
        [](auto& m, const Value& e) { m.CountdownLaunch(e, -1); },
-       {}},
+       {1}},
+      {"a count set below 0 by a stack word runs at the next frame event",
+       [](auto& m, const Value& e) {
+         m.CountdownLaunch(e, 5, "S");
+         m.CountdownLaunch(e, -3, "SContre");
+       },
+       {1}},
       {"instant 3", [](auto& m, const Value& e) { m.InstantLaunch(e, 3); }, {1, 2, 3}},
       {"instant by default",
        [](auto& m, const Value& e) { m.InstantLaunch(e); },
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {"instant 0 runs every frame",
-       [](auto& m, const Value& e) { m.InstantLaunch(e, 0); },
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"instant 1", [](auto& m, const Value& e) { m.InstantLaunch(e, 1); }, {1}},
+      {"instant 0 never runs", [](auto& m, const Value& e) { m.InstantLaunch(e, 0); }, {}},
+      {"a negative instant never runs",
+       [](auto& m, const Value& e) { m.InstantLaunch(e, -2); },
+       {}},
       {"a record with Countdown 2",
        [](auto& m, const Value& e) {
          m.Launch(Value(makeRecord({{"Fonction", e}, {"Countdown", 2}})), "lost");
@@ -48,8 +56,10 @@ TEST_F(DeferredTest, FrameEventsAtWhichEachRunnerRuns) {
 
 TEST_F(DeferredTest, RunsLeaveNothingOnTheCarrierWhenTheyEnd) {
   misc->CountdownLaunch(log.fn("e"), 1);
+  misc->CountdownLaunch(log.fn("n"), -4);
   misc->InstantLaunch(log.fn("i"), 2);
-  EXPECT_EQ(misc->TransitionCountdown->memberKeys().size(), 3u);  // step, count, EventsObject
+  misc->InstantLaunch(log.fn("z"), 0);
+  EXPECT_EQ(misc->TransitionCountdown->memberKeys().size(), 5u);  // 2 steps, 2 counts, EventsObject
   loop().stepFrames(3);
   EXPECT_EQ(misc->TransitionCountdown->memberKeys(), std::vector<std::string>{"EventsObject"});
   EXPECT_EQ(misc->TransitionInstant->memberKeys(), std::vector<std::string>{"EventsObject"});

@@ -41,8 +41,8 @@ TEST_F(ObsoleteLaunchTest, CountdownsLaunchOnTheFrameAfterTheirCount) {
       {{f, 5, "ContreMenu"}, {6}, {f, 5, "ContreMenu"}, {6}},
       // The count comes second; the frames argument of the replacement is its count.
       {{f, Value(), 3}, {4}, {f, 3}, {4}},
-      // A count below 0 launches at the first frame event; the replacement never does.
-      {{f, -3}, {1}, {f, -3}, {}},
+      // A count below 0 launches at the first frame event, in both.
+      {{f, -3}, {1}, {f, -3}, {1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(describe(Value(makeList(c.formerArgs))));

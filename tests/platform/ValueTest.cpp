@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/value/Function.h"
 #include "platform/value/List.h"
@@ -100,6 +103,34 @@ TEST(ValueConversion, TextForms) {
   EXPECT_EQ(Value(makeList({1, Value(), "a", Value(nullptr), 2.5})).toText(), "1,,a,,2.5");
   EXPECT_EQ(Value(makeRecord({{"a", 1}})).toText(), "[object Object]");
   EXPECT_EQ(Value(Function::make0([] {})).toText(), "function Function() {}");
+}
+
+TEST(ValueConversion, AListMetAgainInsideItselfReadsAsNothing) {
+  auto self = makeList({1});
+  self->push(Value(self));
+  self->push(3);
+  auto a = makeList({1}), b = makeList({2});
+  a->push(Value(b));
+  b->push(Value(a));
+  auto inner = makeList({"x"});
+  auto twice = makeList({Value(inner), Value(inner)});
+  struct Case {
+    const char* name;
+    std::function<std::string()> text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"itself", [&] { return Value(self).toText(); }, "1,,3"},
+      {"itself, joined", [&] { return self->callMethod("join", {"-"}).toText(); }, "1--3"},
+      {"through another", [&] { return Value(a).toText(); }, "1,2,"},
+      {"the other way", [&] { return Value(b).toText(); }, "2,1,"},
+      {"one list twice, not inside itself", [&] { return Value(twice).toText(); }, "x,x"},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) EXPECT_EQ(c.text(), c.expected) << c.name << ", round " << round;
+  // The lists held each other.
+  self->clear();
+  a->clear();
 }
 
 TEST(ValueEquality, LooseAndStrict) {

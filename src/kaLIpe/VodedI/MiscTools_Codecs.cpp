@@ -65,6 +65,10 @@ std::string separatorOr(const Value& given, const char* byDefault) {
   return s.empty() ? std::string(byDefault) : s;
 }
 
+// The longest unary letters a one-symbol table makes; any table of more symbols makes
+// letters far shorter for every number.
+constexpr double kMostUnaryLetters = 1e6;
+
 std::vector<std::string> digitsOf(const Value& digits) {
   std::vector<std::string> out;
   for (const Value& d : itemsOf(digits)) out.push_back(textOf(d));
@@ -298,14 +302,23 @@ Value MiscTools::NumberToLetter(const Value& value, const Value& digits) {
     }
     v = std::floor(v + 0.5);
     if (!(v >= 1)) return "_ZERO_";
-    std::string letters;
+    // One symbol counts in unary: as many symbols as the value, which has to stay bounded.
+    if (n == 1 && v > kMostUnaryLetters) {
+      TraceError(edition_.classWord, "ChainString",
+                 Value("Le nombre " + Value(v).toText() + " demande plus de " +
+                       Value(kMostUnaryLetters).toText() + " chiffres."));
+      return Value();
+    }
+    std::vector<std::size_t> indices;  // from the right
     while (v > n) {
       // fmod is exact, so the index stays in range where the quotient has lost precision.
-      letters.insert(0, symbols[static_cast<std::size_t>(std::fmod(v - 1, n))]);
+      indices.push_back(static_cast<std::size_t>(std::fmod(v - 1, n)));
       v = std::floor((v - 1) / n);
     }
-    letters.insert(0, symbols[static_cast<std::size_t>(v - 1)]);
-    return prefix + letters;
+    indices.push_back(static_cast<std::size_t>(v - 1));
+    std::string letters = prefix;
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it) letters += symbols[*it];
+    return letters;
   }
   if (value.isText()) {
     std::string s = value.asText();

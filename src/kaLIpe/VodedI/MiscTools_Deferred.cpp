@@ -122,7 +122,8 @@ void MiscTools::CountdownLaunch(const Value& element, const Value& frames, const
     if (!m) return;
     auto& carrier = *m->TransitionCountdown;
     const double left = carrier.tryGet(name + "_Compte").toNumber();
-    if (left == 0) {
+    // A count below 0 (given, or set so by a stack word) is spent as 0 is.
+    if (!(left > 0)) {
       // The run ends first, so the element may start a new run of the same name.
       m->endRun(carrier, name);
       m->Launch(element);
@@ -133,8 +134,11 @@ void MiscTools::CountdownLaunch(const Value& element, const Value& frames, const
 }
 
 void MiscTools::InstantLaunch(const Value& element, const Value& frames) {
+  const double count = wholeNumber(frames);
+  // No repetition for a count below 1, rather than one that never ends.
+  if (!(count >= 1)) return;
   const std::string name = RandomFreeName("", "Instant", Value(TransitionInstant));
-  auto left = std::make_shared<double>(wholeNumber(frames));
+  auto left = std::make_shared<double>(count);
   std::weak_ptr<MiscTools> self = std::static_pointer_cast<MiscTools>(shared_from_this());
   startRun(TransitionInstant, name, [self, name, element, left] {
     auto m = self.lock();

@@ -93,6 +93,13 @@ std::shared_ptr<List> List::shallowCopy() const {
 }
 
 std::string List::join(std::string_view sep) const {
+  // The lists being joined on this thread: a list met again inside itself reads as "".
+  thread_local std::vector<const List*> joining;
+  if (std::find(joining.begin(), joining.end(), this) != joining.end()) return "";
+  joining.push_back(this);
+  struct Leave {
+    ~Leave() { joining.pop_back(); }
+  } leave;
   std::string out;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     if (i) out += sep;
