@@ -8,11 +8,13 @@
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/device/HeadlessWebView.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/value/Record.h"
 #include "support/GoldenPicture.h"
 #include "support/StepSession.h"
 
@@ -57,6 +59,16 @@ class WayMapTest : public app_test::StepSession {
     return holder ? dynamic_cast<platform::DisplayObjectContainer*>(
                         holder->getChildByName("list").get())
                   : nullptr;
+  }
+  // Every record of a description, weakly.
+  static std::vector<std::weak_ptr<platform::Record>> recordsUnder(const Value& node) {
+    std::vector<std::weak_ptr<platform::Record>> out;
+    auto record = node.as<platform::Record>();
+    if (!record) return out;
+    out.push_back(record);
+    for (const std::string& key : record->keys())
+      for (auto& inner : recordsUnder(record->at(key))) out.push_back(std::move(inner));
+    return out;
   }
   std::shared_ptr<platform::HeadlessWebViewHost> views =
       std::make_shared<platform::HeadlessWebViewHost>();
@@ -132,6 +144,35 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
   EXPECT_FALSE(tapMark("remparts-s3"));
   ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s3"; }, 300));
   EXPECT_FALSE(views->shown());
+}
+
+TEST_F(WayMapTest, AStepOpenedFromTheMapEndsWithTheStepScreenWhenTheCircuitChanges) {
+  startGuide();
+  installCircuit("remparts");
+  installCircuit("vieilleville");
+  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+  way().applyWay(home->listWayById->at("remparts"));
+  // Its first step opens by itself.
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300));
+  const auto description = recordsUnder(way().dataWay);
+  // The map from the step screen; another step of the circuit tapped on it, and the circuit
+  // screen asked for while the page still slides.
+  orv::ORVInterfaces::openMap(Value());
+  ASSERT_TRUE(views->shown());
+  EXPECT_FALSE(tapMark("remparts-s3"));
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s3"; }, 300));
+  core().openScene("way");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "way" && way().isActive && !core().isLocked(); },
+      300));
+  openCircuit("vieilleville");
+  guide().run(30);
+  EXPECT_EQ(kaLIpe::textOf(way().actualWay.get("id")), "vieilleville");
+  EXPECT_FALSE(step().isPageShown()) << "no page is built behind the circuit screen";
+  EXPECT_TRUE(step().listVignette.empty());
+  // Once the guide has ended, nothing of the first circuit's description is held.
+  restartKeepingStorage();
+  for (const auto& record : description) EXPECT_TRUE(record.expired());
 }
 
 TEST_F(WayMapTest, PlansShowTheirMarkersAndTheirSelector) {

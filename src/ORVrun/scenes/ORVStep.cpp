@@ -221,6 +221,9 @@ void ORVStep::defineOpen() {
 }
 
 void ORVStep::defineUnload() {
+  // The page ends with the screen, a slide-out still under way with it.
+  ++pageOpening_;
+  slideUnderWay_ = false;
   cleanPage();
 }
 

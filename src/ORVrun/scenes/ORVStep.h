@@ -340,6 +340,9 @@ class ORVStep : public ScreenSkeleton {
   };
   Fit pictureFit_;
   bool slideUnderWay_ = false;
+  // Counts page openings; a slide-out that ends after a newer opening, or after the screen
+  // was left, builds nothing.
+  unsigned pageOpening_ = 0;
   // Counts page builds, so a load of a page already left is not counted on the next.
   unsigned pageBuild_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/text/TextField.h"
+#include "platform/value/Function.h"
 
 namespace orv {
 
@@ -60,6 +61,7 @@ void ORVStep::openPage(const Value& data, int valuePage, int direction, bool isO
   actualStepData = readMember(data, "Parametres");
   actualStepPage = readMember(data, "page" + std::to_string(valuePage));
   actualDirection = direction;
+  const unsigned opening = ++pageOpening_;
   setTimeCodes(readMember(actualStepPage, "timeCode"));
   dataShiftSwip.active = false;
 
@@ -84,10 +86,18 @@ void ORVStep::openPage(const Value& data, int valuePage, int direction, bool isO
   }
   dataShiftSwip.dragActive = false;
   slideUnderWay_ = true;
+  std::weak_ptr<ORVStep> weak = weakSelf();
   if (const auto& misc = ORVCore::Misc())
     misc->Next("positionTransition", holderShown_,
                Value(platform::makeRecord({{"x", -direction * 1.5 * stageWidth()}})),
-               ORVCore::byFps(kSlideFrames), -100, step(&ORVStep::openPage_slideEnd, "slideOut"));
+               ORVCore::byFps(kSlideFrames), -100,
+               Value(platform::Function::make(
+                   [weak, opening](const platform::Args&) {
+                     auto self = weak.lock();
+                     if (self && self->pageOpening_ == opening) self->openPage_slideEnd();
+                     return Value();
+                   },
+                   0, -1, "slideOut")));
 }
 
 void ORVStep::openPage_slideEnd() {
