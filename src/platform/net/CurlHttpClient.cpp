@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -73,7 +74,11 @@ struct CurlHttpClient::Transfer {
   bool stalled = false;
   double stallMs = 0;
   double timeoutMs = 0;
-  Clock::time_point lastActivity;
+  // Stall clock times: silence is counted from the first poll that drives the transfer,
+  // then from the last poll that brought it bytes.
+  bool begun = false;
+  bool heard = false;
+  double lastActivity = 0;
   char errorText[CURL_ERROR_SIZE] = {};
 
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
@@ -81,14 +86,14 @@ struct CurlHttpClient::Transfer {
     const size_t n = size * count;
     if (!t->headersDone) t->endHeaders();
     t->reply.body.append(data, n);
-    t->lastActivity = Clock::now();
+    t->heard = true;
     return n;
   }
 
   static size_t onHeader(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     const size_t n = size * count;
-    t->lastActivity = Clock::now();
+    t->heard = true;
     const std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
       t->pendingHeaders.clear();
@@ -138,6 +143,11 @@ CurlHttpClient::~CurlHttpClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+double CurlHttpClient::stallNow() const {
+  if (options_.stallClock) return options_.stallClock->now();
+  return std::chrono::duration<double, std::milli>(SteadyClock::now() - created_).count();
+}
+
 void CurlHttpClient::release(Transfer& t) {
   if (t.easy) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
@@ -154,7 +164,6 @@ HttpClient::Id CurlHttpClient::start(HttpRequest request, HttpHandlers handlers)
   auto t = std::make_unique<Transfer>();
   t->id = nextId_++;
   t->handlers = std::move(handlers);
-  t->lastActivity = Clock::now();
   t->timeoutMs = request.timeoutMs >= 0 ? request.timeoutMs : options_.timeoutMs;
   t->stallMs = request.stallTimeoutMs >= 0 ? request.stallTimeoutMs : options_.stallTimeoutMs;
   const double connectMs =
@@ -196,7 +205,7 @@ HttpClient::Id CurlHttpClient::start(HttpRequest request, HttpHandlers handlers)
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(t->timeoutMs)));
   if (connectMs > 0)
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(connectMs)));
-  if (t->stallMs > 0) {
+  if (t->stallMs > 0 && !options_.stallClock) {
     // curl's own low-speed guard counts whole seconds; the poll checks the exact time.
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
@@ -244,6 +253,12 @@ void CurlHttpClient::cancel(Id id) {
 bool CurlHttpClient::poll() {
   if (transfers_.empty()) return false;
   CURLM* multi = static_cast<CURLM*>(multi_);
+  const double now = stallNow();
+  for (auto& [id, t] : transfers_)
+    if (!t->begun) {
+      t->begun = true;
+      t->lastActivity = now;
+    }
   int running = 0;
   curl_multi_perform(multi, &running);
   int left = 0;
@@ -255,10 +270,10 @@ bool CurlHttpClient::poll() {
     t->done = true;
     t->result = msg->data.result;
   }
-  const auto now = Clock::now();
   for (auto& [id, t] : transfers_) {
+    if (std::exchange(t->heard, false)) t->lastActivity = now;
     if (t->done || t->stallMs <= 0) continue;
-    if (std::chrono::duration<double, std::milli>(now - t->lastActivity).count() > t->stallMs) {
+    if (now - t->lastActivity > t->stallMs) {
       t->done = true;
       t->stalled = true;
     }
@@ -370,14 +385,13 @@ HttpError CurlHttpClient::outcome(const Transfer& t) {
 void CurlHttpClient::wait(double maxMs) {
   if (transfers_.empty() || !(maxMs > 0)) return;
   double ms = maxMs;
-  const auto now = Clock::now();
+  // Virtual time does not pass while waiting: no stall is due meanwhile.
+  const bool stallsDue = !options_.stallClock || !options_.stallClock->isVirtual();
+  const double now = stallNow();
   for (const auto& [id, t] : transfers_) {
     if (t->done) return;  // a report is waiting
-    if (t->stallMs > 0) {
-      const double left =
-          t->stallMs - std::chrono::duration<double, std::milli>(now - t->lastActivity).count();
-      ms = std::min(ms, std::max(left + 1, 0.0));
-    }
+    if (t->stallMs > 0 && t->begun && stallsDue)
+      ms = std::min(ms, std::max(t->stallMs - (now - t->lastActivity) + 1, 0.0));
   }
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::ceil(ms)),
                   nullptr);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/Clock.h"
 #include "platform/core/MainLoop.h"
 #include "platform/net/HttpClient.h"
 
@@ -21,6 +22,9 @@ class CurlHttpClient final : public HttpClient, public IoSource {
     double connectTimeoutMs = 15000;
     long maxRedirects = 5;
     std::string userAgent = std::string("circuitguide/") + GUIDE_VERSION;
+    // The clock stalls are measured on (a virtual one in tests: a transfer then stalls
+    // only when that clock moves); none: real time, with curl's own low-speed guard.
+    const Clock* stallClock = nullptr;
   };
 
   // Joins the loop as one of its I/O sources.
@@ -43,15 +47,18 @@ class CurlHttpClient final : public HttpClient, public IoSource {
 
  private:
   struct Transfer;
-  using Clock = std::chrono::steady_clock;
+  using SteadyClock = std::chrono::steady_clock;
 
   bool deliver(Id id);
   void finish(std::unique_ptr<Transfer> t);
   static HttpError outcome(const Transfer& t);
   void release(Transfer& t);
+  // Milliseconds on the stall clock.
+  double stallNow() const;
 
   MainLoop& loop_;
   Options options_;
+  SteadyClock::time_point created_ = SteadyClock::now();
   void* multi_ = nullptr;
   Id nextId_ = 1;
   std::map<Id, std::unique_ptr<Transfer>> transfers_;

@@ -199,9 +199,10 @@ std::string HomeSession::builtBoardFile(const std::string& relative) {
   return readFile(std::filesystem::path(GUIDE_DEMO_BOARD_DIR) / relative);
 }
 
-void HomeSession::shortStalls(double ms) {
+void HomeSession::shortStalls() {
   platform::CurlHttpClient::Options options;
-  options.stallTimeoutMs = ms;
+  options.stallClock = &loop().clock();
+  options.stallTimeoutMs = 1;
   rt().add<platform::Fetcher>(std::make_shared<platform::Fetcher>(
       std::make_shared<platform::CurlHttpClient>(loop(), options),
       platform::AddressResolver(rt().settings().packageDir, rt().settings().storageDir), loop()));

@@ -63,8 +63,10 @@ class HomeSession : public GuideTest {
   std::string packagedWay(const std::string& file);
   // A file of the built demo board, as it was built.
   static std::string builtBoardFile(const std::string& relative);
-  // Network requests give up after that long without a byte (a stalled body ends).
-  void shortStalls(double ms = 300);
+  // Network requests give up when a frame passes without a byte (a stalled body ends):
+  // silence is measured on the virtual clock, so a slow machine never stalls a reply
+  // that comes while the frame waits for the network.
+  void shortStalls();
 };
 
 }  // namespace app_test

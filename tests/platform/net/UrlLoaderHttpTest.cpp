@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "platform/core/Runtime.h"
 #include "platform/net/ByteArray.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/value/Record.h"
 
@@ -141,7 +142,20 @@ struct FaultCase {
   double idleMs = 0;
 };
 
-class UrlLoaderFaultTest : public BoardTest, public ::testing::WithParamInterface<FaultCase> {};
+// Silences are measured on the virtual clock: a load stalls when the test moves it.
+class UrlLoaderStallTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    CurlHttpClient::Options options;
+    options.stallClock = &loop().clock();
+    rt().add<Fetcher>(std::make_shared<Fetcher>(
+        std::make_shared<CurlHttpClient>(loop(), options),
+        AddressResolver(rt().settings().packageDir, rt().settings().storageDir), loop()));
+  }
+};
+
+class UrlLoaderFaultTest : public UrlLoaderStallTest,
+                           public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(UrlLoaderFaultTest, FaultIsAnErrorWithoutCompletion) {
   const FaultCase& c = GetParam();
@@ -153,6 +167,14 @@ TEST_P(UrlLoaderFaultTest, FaultIsAnErrorWithoutCompletion) {
   request.timeout = c.timeoutMs;
   request.idleTimeout = c.idleMs;
   loader->load(request);
+  if (c.idleMs > 0) {
+    // What comes before the silence, then the silence itself.
+    ASSERT_TRUE(pump([&] {
+      return !log.only("open").empty() && (!c.statusSeen || !log.only("progress").empty());
+    }));
+    ASSERT_FALSE(log.ended());
+    loop().advanceTime(c.idleMs + 1);
+  }
   ASSERT_TRUE(pump([&] { return log.ended(); }));
   EXPECT_EQ(log.lines().back(), c.expectedLast);
   EXPECT_EQ(log.only("complete").size(), 0u);
@@ -173,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SilentBeforeReplying", {.delayMs = 2000}, "ioError timeout 0", false, 0, 150},
         FaultCase{"StalledInTheBody", {.stall = true}, "ioError timeout 200", true, 0, 150}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UrlLoaderStallTest, SilenceCountsFromTheLoadsFirstTurn) {
+  // A program busy for longer than the limit before its loop turns again does not stall
+  // a load it started meanwhile.
+  writeFile(boardDir() / "a.txt", "A");
+  auto loader = makeLoader();
+  EventLog log(*loader);
+  UrlRequest request(url("/a.txt"));
+  request.idleTimeout = 150;
+  loader->load(request);
+  dynamic_cast<VirtualClock&>(loop().clock()).advance(1000);
+  ASSERT_TRUE(pump([&] { return log.ended(); }));
+  EXPECT_EQ(log.lines().back(), "complete");
+}
 
 TEST_F(UrlLoaderHttpTest, MissingBoardFileAndClosedPortAreErrors) {
   auto missing = makeLoader();
