@@ -160,8 +160,8 @@ TEST_F(HomeScreenTest, WithoutAnAdvertOrOfflineNoOfferIsMade) {
 }
 
 TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
-  // The package comes in pieces while the frames run.
-  server().setFault("/ways/vieilleville_fr.zip", {.paceMs = 30});
+  // Half the package comes, the rest once the bar has shown it.
+  server().setFault("/ways/vieilleville_fr.zip", {.hold = true});
   networkWaitMs = 2;
   startQuiet();
   tap(line("vieilleville"));
@@ -181,6 +181,7 @@ TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
         const double now = width(bar);
         grew = grew && (now >= last || now == 0);
         between = between || (now > 0 && now < full);
+        if (between) server().release("/ways/vieilleville_fr.zip");
         last = now;
         return !home()->listDataDownloaded->contains("vieilleville");
       },
@@ -254,7 +255,8 @@ TEST_F(HomeScreenTest, ADeclinedOrOfflineDownloadPutsTheMarkBack) {
 }
 
 TEST_F(HomeScreenTest, WhileAPackageDownloadsTheOthersWaitOrAsk) {
-  server().setFault("/ways/vieilleville_fr.zip", {.delayMs = 600});
+  // The old town's package stays on its way until released.
+  server().setFault("/ways/vieilleville_fr.zip", {.hold = true});
   networkWaitMs = 2;
   startQuiet();
   ASSERT_TRUE(download("remparts"));
@@ -274,6 +276,8 @@ TEST_F(HomeScreenTest, WhileAPackageDownloadsTheOthersWaitOrAsk) {
   EXPECT_EQ(core().actualSceneName(), "home");
   ASSERT_TRUE(answer("0"));
   EXPECT_TRUE(runUntil([&] { return core().actualSceneName() != "home"; }, 100000));
+  EXPECT_TRUE(home()->listDataDownloaded->contains("vieilleville"));
+  server().release("/ways/vieilleville_fr.zip");
   EXPECT_TRUE(
       runUntil([&] { return !home()->listDataDownloaded->contains("vieilleville"); }, 100000));
 }

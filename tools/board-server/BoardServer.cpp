@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -140,6 +141,7 @@ struct BoardServer::Impl {
   bool stopping = false;
   std::map<std::string, Fault> faults;
   std::map<std::string, Reply> replies;
+  std::set<std::string> released;
   std::vector<RecordedRequest> log;
   std::ofstream logFile;
 
@@ -147,6 +149,13 @@ struct BoardServer::Impl {
   bool pause(std::chrono::milliseconds ms) {
     std::unique_lock lock(mutex);
     return !changed.wait_for(lock, ms, [this] { return stopping; });
+  }
+
+  // Waits until the path is released, unless the server stops first; false when it stops.
+  bool holdUntilReleased(const std::string& path) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return stopping || released.count(path) > 0; });
+    return !stopping;
   }
 
   void record(const RecordedRequest& r) {
@@ -242,6 +251,15 @@ struct BoardServer::Impl {
             if (offset == 0 && body->size() > 1) sink.write(body->data(), body->size() / 2);
             if (stall) pause(std::chrono::seconds(60));
             return false;  // closes the connection short of the announced length
+          });
+    } else if (fault.hold) {
+      res.set_content_provider(
+          body->size(), reply.contentType,
+          [this, body, path = r.path](size_t offset, size_t, httplib::DataSink& sink) {
+            const std::size_t half = body->size() / 2;
+            if (offset < half) return sink.write(body->data() + offset, half - offset);
+            if (!holdUntilReleased(path)) return false;
+            return sink.write(body->data() + offset, body->size() - offset);
           });
     } else if (fault.paceMs > 0) {
       const auto wait = std::chrono::milliseconds(fault.paceMs);
@@ -350,11 +368,18 @@ std::string BoardServer::url(std::string_view path) const {
 void BoardServer::setFault(const std::string& path, Fault fault) {
   std::lock_guard lock(impl_->mutex);
   impl_->faults[path] = fault;
+  impl_->released.erase(path);
 }
 
 void BoardServer::clearFaults() {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.clear();
+}
+
+void BoardServer::release(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->released.insert(path);
+  impl_->changed.notify_all();
 }
 
 void BoardServer::setReply(const std::string& path, std::string body, int status,

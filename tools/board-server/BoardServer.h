@@ -11,7 +11,8 @@
 //   - POST to any path: recorded (body and form fields), answered "OK" or a set reply.
 // Every request is recorded with its headers; a JSON-lines log file can be written too.
 // Faults can be set per path: a status, a delay, a truncated body, a dropped connection,
-// a stall, a chunked reply without announced length, or a body sent slowly in pieces.
+// a stall, a chunked reply without announced length, a body sent slowly in pieces, or half
+// a body held until the test lets the rest go.
 
 #include <chrono>
 #include <filesystem>
@@ -44,6 +45,7 @@ struct Fault {
   bool stall = false;     // send the headers and half the body, then send nothing more
   bool chunked = false;   // answer without a Content-Length (chunked)
   int paceMs = 0;         // send the body in eight pieces, pausing this long before each
+  bool hold = false;      // send the headers and half the body, the rest once released
 };
 
 struct RecordedRequest {
@@ -79,6 +81,8 @@ class BoardServer {
 
   void setFault(const std::string& path, Fault fault);
   void clearFaults();
+  // Lets a held answer of that path (and the next ones, until its fault is set again) go on.
+  void release(const std::string& path);
   // A fixed answer for a path (any method), in place of the file or "OK".
   void setReply(const std::string& path, std::string body, int status = 200,
                 std::string contentType = "text/plain");
