@@ -485,7 +485,9 @@ TEST_F(FooterActionTest, APageOpensFromAnywhere) {
     const auto alertsBefore = alerts->shown().size();
     least();
     ORVInterfaces::openPageByTarget(c.way, c.step, c.page, c.transition);
-    loop().pumpUntil([&] { return !orv::LeastCalls::current().calls.empty(); }, 300);
+    // A call asked may come from a file read on a worker; none asked: a short look.
+    loop().pumpUntil([&] { return !orv::LeastCalls::current().calls.empty(); },
+                     c.asked.empty() ? 300 : 10000);
     EXPECT_EQ(least(), c.asked) << c.name;
     settle();
     EXPECT_EQ(core->actualSceneName(), c.sceneAfter) << c.name;

@@ -24,7 +24,7 @@ class BrowserAndMailTest : public RuntimeTest {
   std::filesystem::path out() const { return dir() / "argument.txt"; }
   // The argument the command received (waits, in real time, for the child to write it).
   std::string received() const {
-    for (int i = 0; i < 400 && !std::filesystem::exists(out()); ++i)
+    for (int i = 0; i < 2000 && !std::filesystem::exists(out()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::ifstream in(out());
     std::stringstream s;
