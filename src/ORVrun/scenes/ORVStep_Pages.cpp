@@ -18,7 +18,6 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/text/TextField.h"
-#include "platform/value/Function.h"
 
 namespace orv {
 
@@ -86,18 +85,15 @@ void ORVStep::openPage(const Value& data, int valuePage, int direction, bool isO
   }
   dataShiftSwip.dragActive = false;
   slideUnderWay_ = true;
-  std::weak_ptr<ORVStep> weak = weakSelf();
   if (const auto& misc = ORVCore::Misc())
     misc->Next("positionTransition", holderShown_,
                Value(platform::makeRecord({{"x", -direction * 1.5 * stageWidth()}})),
                ORVCore::byFps(kSlideFrames), -100,
-               Value(platform::Function::make(
-                   [weak, opening](const platform::Args&) {
-                     auto self = weak.lock();
-                     if (self && self->pageOpening_ == opening) self->openPage_slideEnd();
-                     return Value();
+               step(
+                   [opening](ORVStep& self) {
+                     if (self.pageOpening_ == opening) self.openPage_slideEnd();
                    },
-                   0, -1, "slideOut")));
+                   "slideOut"));
 }
 
 void ORVStep::openPage_slideEnd() {
