@@ -177,9 +177,16 @@ void ORVInterfaces::openPageByTarget(const std::string& way, const std::string& 
   const auto& paper = ORVCore::Paper();
   if (!paper) return;
   const std::string path = std::string(Constants::ZIP_WAY) + way + "/" + Constants::ZIP_BUILD_WAY;
-  auto loaded = platform::Function::make1([entry, step, page, transition](const Value& dataWay) {
-    openPageByTarget_step2(dataWay, entry, step, page, transition);
-  });
+  // A screen the user went to while the description loaded keeps its page and its title.
+  auto loaded = platform::Function::make1(
+      [entry, step, page, transition, askedOn = currentScene()](const Value& dataWay) {
+        if (currentScene() != askedOn) {
+          ORVCore::t("openPageByTarget: " + platform::printable(step) + " dropped, " +
+                     currentScene() + " is shown now");
+          return;
+        }
+        openPageByTarget_step2(dataWay, entry, step, page, transition);
+      });
   auto failed = callback([path, name = titleOf(entry)] {
     ORVCore::traceFailure("openPageByTarget", "the way description " + path + " cannot be read");
     wayNotLoaded(name);

@@ -3,6 +3,8 @@
 // links and banner tapped.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
@@ -133,6 +135,49 @@ TEST_F(StepPageTest, TheHeaderNamesTheStepAndGivesWayToTheNextScreensTitle) {
   ASSERT_EQ(core().actualSceneName(), "bookmark");
   EXPECT_EQ(titleText(), "Mes favoris");
   EXPECT_DOUBLE_EQ(title()->y(), rest);
+}
+
+TEST_F(StepPageTest, AScreenOpenedWhileAStepIsAskedKeepsItsTitle) {
+  startGuide(768, 1024);
+  installCircuit("remparts");
+  auto title = [] { return display(ORVHeader::titleClip()); };
+  auto titleText = [] { return fieldText(ORVHeader::titleClip()); };
+  auto settle = [&](const std::string& scene) {
+    ASSERT_TRUE(guide().runUntil(
+        [&] { return core().actualSceneName() == scene && !core().openingUnderWay; }, 300))
+        << scene;
+    guide().run(40);
+  };
+  auto backToTheStep = [&] {
+    core().openScene("step");
+    settle("step");
+    openStep("remparts", "s1", 1);
+    guide().run(40);
+  };
+  openStep("remparts", "s1", 1);
+  guide().run(40);
+  const double rest = title()->y();
+  const std::vector<std::string> screens = {"search", "bookmark", "setting", "credits"};
+  std::map<std::string, std::string> titles;
+  // Each screen's title at its later openings (the settings ask for the language at the first).
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& scene : screens) {
+      core().openScene(scene);
+      settle(scene);
+      titles[scene] = titleText();
+      backToTheStep();
+    }
+  // Another step asked (its circuit's description loads first), then another screen at once:
+  // the step's page is not built behind it and its title does not replace the screen's.
+  for (const std::string& scene : screens) {
+    ORVInterfaces::openPageByTarget("remparts", "s2", 1, false);
+    core().openScene(scene);
+    settle(scene);
+    EXPECT_EQ(titleText(), titles[scene]) << scene;
+    EXPECT_DOUBLE_EQ(title()->y(), rest) << scene;
+    EXPECT_EQ(kaLIpe::textOf(step().actualStepData.get("id")), "s1") << scene;
+    backToTheStep();
+  }
 }
 
 TEST_F(StepPageTest, TheNextPageActionSlidesThePageOutThenTheNextIn) {

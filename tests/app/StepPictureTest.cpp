@@ -56,6 +56,12 @@ TEST_P(StepPicture, TheScoreWindowAndTheProfileWindow) {
   const auto [width, height] = GetParam();
   startGuide(width, height);
   installCircuit("vieilleville");
+  // The contest chosen at the circuit's first opening, as its question offers.
+  openCircuit("vieilleville");
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  guide().run(15);
+  ASSERT_TRUE(orv::ORVWay::isScoreSave());
   createProfile("Camille", "camille@test.fr");
   createProfile("Dominique", "dominique@test.fr");
   rt().random().seed(6);

@@ -341,7 +341,7 @@ def header_symbols():
         </sprite>
       </sprite>
       <sprite name="_Numero" y="{HEADER_H}">
-        <shape name="_Back"><beginFill color="{CREAM}" alpha="0.96"/><drawRect x="0" y="0" width="300" height="{NUMERO_H}"/>
+        <shape name="_Back"><beginFill color="{CREAM}"/><drawRect x="0" y="0" width="300" height="{NUMERO_H}"/>
           <beginFill color="{SAND}"/><drawRect x="0" y="{NUMERO_H - 1}" width="300" height="1"/><endFill/></shape>
         <sprite name="_Contain" y="{(NUMERO_H - 26) / 2}"/>
       </sprite>

@@ -75,7 +75,9 @@ TOWER = poly(WHITE, crenellated(38, 82, 30, 92, step=11, depth=8))
 HOUSE = poly(WHITE, [(30, 90), (30, 56), (60, 30), (90, 56), (90, 90)]) + rect(NAVY, 52, 66, 16, 24)
 
 
-def banner(w, h):
+def banner(w, h, mark=None):
+    """The home banner: a skyline under a navy sky; with mark=(x, y, scale), the guide's mark
+    on its left, where the tablet's home title leaves room for it."""
     skyline = []
     x, i = 0, 0
     while x < w:
@@ -89,7 +91,9 @@ def banner(w, h):
     return (f'<shape><beginGradientFill type="linear" colors="{NAVY} {NAVY_DARK}" box="{w} {h} 90"/>'
             f'<drawRect x="0" y="0" width="{w}" height="{h}"/><endFill/></shape>'
             f'<shape><beginFill color="{ORANGE}" alpha="0.9"/><drawCircle x="{w * 0.8}" y="{h * 0.42}" radius="{h * 0.16}"/><endFill/></shape>'
-            + poly("#2B4A72", pts) + rect(ORANGE, 0, h - 8, w, 8))
+            + poly("#2B4A72", pts) + rect(ORANGE, 0, h - 8, w, 8)
+            + (f'<sprite x="{mark[0]}" y="{mark[1]}" scaleX="{mark[2]}" scaleY="{mark[2]}">{emblem()}</sprite>'
+               if mark else ""))
 
 
 SYMBOLS = {
@@ -97,7 +101,8 @@ SYMBOLS = {
                 + f'<sprite x="200" y="130" scaleX="0.6" scaleY="0.6" tint="{STONE}">{emblem()}</sprite>'),
     "Test": (64, 64, rect(NAVY, 0, 0, 64, 64) + rect(ORANGE, 16, 16, 32, 32)),
     "BannerPhone": (640, 220, banner(640, 220)),
-    "BannerPad": (1280, 260, banner(1280, 260)),
+    # The home title sits at (350, 125) on it, at the scale 768 / 960.
+    "BannerPad": (960, 200, banner(960, 200, (230, 104, 0.75))),
     "Bookmark": (120, 120, rect(CREAM, 0, 0, 120, 120)
                  + poly(ORANGE, [(38, 22), (82, 22), (82, 100), (60, 82), (38, 100)])),
     "FlagFR": (120, 80, rect("#1F4E9E", 0, 0, 40, 80) + rect(WHITE, 40, 0, 40, 80) + rect("#D8333A", 80, 0, 40, 80)),
