@@ -590,6 +590,7 @@ def scene_movie():
 ST_IMAGE_H = 360       # picture area (x 1 tablets, x 1.1 phones)
 ST_STRIP_H = 110       # vignette strip (x 1 and x 1.5)
 ST_AUDIO_H = 64        # commentary bar (scaled 0.75 and 1.25)
+AUDIO_TIME_MARGIN = ' rightMargin="20"'  # the time keeps off the screen's right edge
 ST_BANNER_H = 44       # bottom banner (scaled 1 and 2)
 ST_TEXT_X = 32         # the page text's margin
 ST_PROFIL_W = 256      # profile window content (scaled 0.75 and 2.5): 640 / 2.5
@@ -642,10 +643,11 @@ def st_at(content, x, y, scale=1):
     return f'<sprite x="{x}" y="{y}"{sc}>{content}</sprite>'
 
 
-def st_field(name, x, y, w, size, color, content="", bold=False, italic=False, align="left"):
+def st_field(name, x, y, w, size, color, content="", bold=False, italic=False, align="left",
+             extra=""):
     it = ' italic="true"' if italic else ""
     return text(name, x, y, w, line_height(size), size, color, content, bold=bold, align=align,
-                extra=it)
+                extra=it + extra)
 
 
 def st_play_button():
@@ -715,7 +717,7 @@ def st_page_parts():
       {st_play_button()}
       <shape name="_Line"><beginFill color="{SAND}"/><drawRoundRect x="0" y="-3" width="{line_end - line_x}" height="6" ellipseWidth="6"/><endFill/></shape>
       {head}
-      <sprite name="_Text" y="{(ST_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, MUTED, "00:00", bold=True, align="right")}</sprite>
+      <sprite name="_Text" y="{(ST_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, MUTED, "00:00", bold=True, align="right", extra=AUDIO_TIME_MARGIN)}</sprite>
       {rect(WHITE, 0, 0, 10, ST_AUDIO_H, alpha=0, name="_Limit")}
     </sprite>
 
@@ -1379,7 +1381,7 @@ def pv_audio_panel():
       {st_play_button()}
       <shape name="_Line"><beginFill color="{STONE}" alpha="0.6"/><drawRoundRect x="0" y="-3" width="{line_end - line_x}" height="6" ellipseWidth="6"/><endFill/></shape>
       {head}
-      <sprite name="_Text" y="{(PV_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, WHITE, "00:00", bold=True, align="right")}</sprite>
+      <sprite name="_Text" y="{(PV_AUDIO_H - line_height(16)) / 2}">{st_field("_Text", 0, 0, 90, 16, WHITE, "00:00", bold=True, align="right", extra=AUDIO_TIME_MARGIN)}</sprite>
       {rect(WHITE, 0, 0, 10, PV_AUDIO_H, alpha=0, name="_Limit")}
     </sprite>'''
 
