@@ -106,9 +106,8 @@ TEST(ValueConversion, TextForms) {
 }
 
 TEST(ValueConversion, AListMetAgainInsideItselfReadsAsNothing) {
-  auto self = makeList({1});
-  self->push(Value(self));
-  self->push(3);
+  auto self = makeList({1, Value(), 3});
+  self->put(1, Value(self));
   auto a = makeList({1}), b = makeList({2});
   a->push(Value(b));
   b->push(Value(a));

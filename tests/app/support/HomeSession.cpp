@@ -92,13 +92,15 @@ platform::HeadlessWebViewHost& HomeSession::views() {
 }
 
 bool HomeSession::closePage() {
+  // The page may still be on its way (its opening waits for the board under load).
+  runUntil([&] { return views().shown() != nullptr; }, 120);
   auto view = views().shown();
   if (!view) return false;
   const std::string base = view->loads().empty() ? "" : view->loads().front();
   const std::string page = base.substr(0, base.find('?'));
   view->injectNavigation(page.substr(0, page.rfind('/') + 1) + "json:%7B%22call%22:%22close%22%7D");
   guide().run(3);
-  return !views().shown();
+  return !views().shown() || runUntil([&] { return !views().shown(); }, 30);
 }
 
 platform::Value HomeSession::stored(const std::string& key) {
