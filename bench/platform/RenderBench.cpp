@@ -97,6 +97,21 @@ BENCHMARK(BM_RenderStage300Uncached)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The reference: the same frames from scratch in one pass, on one thread.
+void BM_RenderStage300UncachedOnePass(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  for (auto _ : state) {
+    Renderer::renderStage(host.stage(), *target, false, 1);
+    benchmark::DoNotOptimize(target->data());
+  }
+}
+BENCHMARK(BM_RenderStage300UncachedOnePass)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 void BM_TextFieldLayout(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
   TextField t;

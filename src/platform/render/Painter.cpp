@@ -22,6 +22,13 @@ void Painter::prepare(cairo_t* cr) {
   cairo_set_tolerance(cr, 0.25);
 }
 
+void Painter::paintBackground(cairo_t* cr, std::uint32_t c) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
 cairo_surface_t* Painter::surfaceOf(const BitmapData& b) {
   return cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.data())), CAIRO_FORMAT_ARGB32,
@@ -119,25 +126,51 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
     if (cache_->changesOften(key)) return false;
     surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
-    cairo_t* inner = cairo_create(surface);
-    prepare(inner);
     Matrix m = at;
     m.tx -= x0;
     m.ty -= y0;
-    cairo_t* outer = cr_;
-    cr_ = inner;
-    draw(m);
-    cr_ = outer;
-    cairo_destroy(inner);
-    cairo_surface_flush(surface);
+    if (record_) {
+      // Drawn later, with the other pictures of the frame, before any band shows it.
+      std::vector<PaintOp>* outer = record_;
+      PaintPicture picture;
+      picture.surface.reset(cairo_surface_reference(surface));
+      record_ = &picture.ops;
+      draw(m);
+      record_ = outer;
+      pictures_->push_back(std::move(picture));
+    } else {
+      cairo_t* inner = cairo_create(surface);
+      prepare(inner);
+      cairo_t* outer = cr_;
+      cr_ = inner;
+      draw(m);
+      cr_ = outer;
+      cairo_destroy(inner);
+      cairo_surface_flush(surface);
+    }
     cache_->store(key, std::move(alive), surface);
   }
+  if (record_) {
+    PaintOp op;
+    op.kind = PaintOp::Kind::Picture;
+    op.picture.reset(cairo_surface_reference(surface));
+    op.x = x0;
+    op.y = y0;
+    op.alpha = alpha;
+    op.box = Rect{x0, y0, w, h};
+    recorded(std::move(op));
+    return true;
+  }
+  paintPicture(surface, x0, y0, alpha);
+  return true;
+}
+
+void Painter::paintPicture(cairo_surface_t* picture, double x, double y, double alpha) {
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
-  cairo_set_source_surface(cr_, surface, x0, y0);
+  cairo_set_source_surface(cr_, picture, x, y);
   cairo_paint_with_alpha(cr_, alpha);
   cairo_restore(cr_);
-  return true;
 }
 
 bool Painter::showsOnCanvas(const Rect& local, const Matrix& toDevice) const {
@@ -147,13 +180,18 @@ bool Painter::showsOnCanvas(const Rect& local, const Matrix& toDevice) const {
          r.x + r.width >= canvas_.x - 1 && r.y + r.height >= canvas_.y - 1;
 }
 
-bool Painter::clipToBounds(const DisplayObject& o, const Matrix& toDevice) {
+bool Painter::clipOf(const DisplayObject& o, const Matrix& toDevice, Rect& clip) {
   const Rect local = o.getBounds(&o);
   if (local.width <= 0 && local.height <= 0 && !o.asContainer()) return false;
   const Rect r = toDevice.applyBounds(local);
+  clip = Rect{std::floor(r.x) - 2, std::floor(r.y) - 2, std::ceil(r.width) + 5,
+              std::ceil(r.height) + 5};
+  return true;
+}
+
+bool Painter::clipTo(const Rect& clip) {
   cairo_identity_matrix(cr_);
-  cairo_rectangle(cr_, std::floor(r.x) - 2, std::floor(r.y) - 2, std::ceil(r.width) + 5,
-                  std::ceil(r.height) + 5);
+  cairo_rectangle(cr_, clip.x, clip.y, clip.width, clip.height);
   cairo_clip(cr_);
   double x1, y1, x2, y2;
   cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
@@ -162,18 +200,52 @@ bool Painter::clipToBounds(const DisplayObject& o, const Matrix& toDevice) {
 
 void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, double alpha,
                            const ColorTransform* ct, bool masked) {
+  Rect clip;
+  if (!clipOf(o, toDevice, clip)) return;
+  const bool useAlpha = masked && o.cacheAsBitmap() && o.mask()->cacheAsBitmap();
+  if (!record_) {
+    paintGroup(
+        clip, alpha, ct, masked, [&] { paintContent(o, toDevice, 1); },
+        [&] { paintMask(*o.mask(), useAlpha); });
+    return;
+  }
+  PaintOp op;
+  op.kind = PaintOp::Kind::Group;
+  op.alpha = alpha;
+  op.box = clip;
+  op.group = std::make_unique<PaintGroup>();
+  PaintGroup& group = *op.group;
+  group.clip = clip;
+  if (ct) group.ct = *ct;
+  group.hasColorTransform = ct != nullptr;
+  group.masked = masked;
+  std::vector<PaintOp>* outer = record_;
+  const bool wasClipped = std::exchange(clipped_, true);
+  record_ = &group.content;
+  paintContent(o, toDevice, 1);
+  if (masked) {
+    record_ = &group.mask;
+    paintMask(*o.mask(), useAlpha);
+  }
+  record_ = outer;
+  clipped_ = wasClipped;
+  recorded(std::move(op));
+}
+
+void Painter::paintGroup(const Rect& clip, double alpha, const ColorTransform* ct, bool masked,
+                         const std::function<void()>& content, const std::function<void()>& mask) {
   cairo_save(cr_);
-  if (!clipToBounds(o, toDevice)) {
+  if (!clipTo(clip)) {
     cairo_restore(cr_);
     return;
   }
   const bool wasClipped = std::exchange(clipped_, true);
   cairo_push_group(cr_);
-  paintContent(o, toDevice, 1);
-  cairo_pattern_t* content = cairo_pop_group(cr_);
+  content();
+  cairo_pattern_t* drawn = cairo_pop_group(cr_);
   if (ct) {
     cairo_surface_t* s = nullptr;
-    cairo_pattern_get_surface(content, &s);
+    cairo_pattern_get_surface(drawn, &s);
     if (s && cairo_surface_get_type(s) == CAIRO_SURFACE_TYPE_IMAGE) {
       cairo_surface_flush(s);
       ColorFilter::apply(*ct, reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s)),
@@ -184,26 +256,26 @@ void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, doubl
   }
   if (masked) {
     cairo_push_group(cr_);
-    paintMask(*o.mask(), o.cacheAsBitmap() && o.mask()->cacheAsBitmap());
-    cairo_pattern_t* mask = cairo_pop_group(cr_);
+    mask();
+    cairo_pattern_t* shape = cairo_pop_group(cr_);
     cairo_identity_matrix(cr_);
     if (alpha < 1) {
       cairo_push_group(cr_);
-      cairo_set_source(cr_, content);
-      cairo_mask(cr_, mask);
+      cairo_set_source(cr_, drawn);
+      cairo_mask(cr_, shape);
       cairo_pop_group_to_source(cr_);
       cairo_paint_with_alpha(cr_, alpha);
     } else {
-      cairo_set_source(cr_, content);
-      cairo_mask(cr_, mask);
+      cairo_set_source(cr_, drawn);
+      cairo_mask(cr_, shape);
     }
-    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(shape);
   } else {
     cairo_identity_matrix(cr_);
-    cairo_set_source(cr_, content);
+    cairo_set_source(cr_, drawn);
     cairo_paint_with_alpha(cr_, alpha);
   }
-  cairo_pattern_destroy(content);
+  cairo_pattern_destroy(drawn);
   cairo_restore(cr_);
   clipped_ = wasClipped;
 }
@@ -222,6 +294,17 @@ void Painter::paintMask(const DisplayObject& mask, bool useAlpha) {
 
 void Painter::paintBitmap(const BitmapData& b, const Matrix& toDevice, double alpha, bool smooth) {
   if (b.disposed() || b.width() <= 0 || b.height() <= 0) return;
+  if (record_) {
+    PaintOp op;
+    op.kind = PaintOp::Kind::Bitmap;
+    op.bitmap = &b;
+    op.toDevice = toDevice;
+    op.alpha = alpha;
+    op.smooth = smooth;
+    op.box = toDevice.applyBounds(Rect{0, 0, double(b.width()), double(b.height())});
+    recorded(std::move(op));
+    return;
+  }
   cairo_save(cr_);
   setMatrix(cr_, toDevice);
   cairo_surface_t* surface = surfaceOf(b);

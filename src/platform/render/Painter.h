@@ -10,6 +10,7 @@
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Matrix.h"
+#include "platform/render/PaintList.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ class BitmapData;
 class Bitmap;
 class DisplayObject;
 class TextField;
+class TextLayout;
 class RenderCache;
 
 class Painter {
@@ -37,10 +39,21 @@ class Painter {
   // A bitmap at the origin of `toDevice`.
   void paintBitmap(const BitmapData& b, const Matrix& toDevice, double alpha, bool smooth);
 
+  // From now on the walk adds what it draws to `ops` instead of drawing it; pictures of
+  // the cache made on the way go to `pictures`, still to be drawn.
+  void record(std::vector<PaintOp>* ops, std::vector<PaintPicture>* pictures) {
+    record_ = ops;
+    pictures_ = pictures;
+  }
+  // Draws recorded ops; at the top level, those missing the canvas are skipped.
+  void replay(const std::vector<PaintOp>& ops, bool top = true);
+
   // Leaves wholly outside the target's pixels are not drawn.
   void setCanvas(const Rect& r) { canvas_ = r; }
   // The context was clipped before the walk.
   void setClipped() { clipped_ = true; }
+  // Other threads draw the same paint list at the same time.
+  void setShared(bool shared) { shared_ = shared; }
 
   static void setMatrix(cairo_t* cr, const Matrix& m);
   // Settings of every context the walk draws into. Shapes are sampled on a 4 x 4 grid per
@@ -48,28 +61,42 @@ class Painter {
   // curves followed to a quarter of a pixel: finer work costs a third of a frame and shows
   // no difference at full size.
   static void prepare(cairo_t* cr);
+  // Fills the context's clip with a colour (0xRRGGBB), then draws "over" again.
+  static void paintBackground(cairo_t* cr, std::uint32_t rgb);
   static cairo_surface_t* surfaceOf(const BitmapData& b);
 
  private:
   void paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha);
   void paintGrouped(const DisplayObject& o, const Matrix& toDevice, double alpha,
                     const ColorTransform* ct, bool masked);
+  // Draws `content` offscreen inside the clip, then through the colour transform and the
+  // mask `mask` draws.
+  void paintGroup(const Rect& clip, double alpha, const ColorTransform* ct, bool masked,
+                  const std::function<void()>& content, const std::function<void()>& mask);
   void paintMask(const DisplayObject& mask, bool useAlpha);
   void paintGraphics(const Graphics& g, const Matrix& toDevice, double alpha);
+  void paintItems(const std::vector<GraphicsItem>& items, const Matrix& toDevice, double alpha);
   void fillPath(const GraphicsItem& item, double alpha);
   // A translucent solid fill of the current path and source, composited once through
   // its coverage; false when it is drawn the usual way.
   bool fillThroughMask(const GraphicsItem& item);
   void strokePath(const GraphicsItem& item, const Matrix& toDevice, double alpha);
   void paintText(const TextField& t, const Matrix& toDevice, double alpha);
+  void paintText(const TextField& t, const TextLayout& layout, const Matrix& toDevice,
+                 double alpha);
+  void paintPicture(cairo_surface_t* picture, double x, double y, double alpha);
+  // Adds the op with the walk's state when recording; false when drawing.
+  bool recorded(PaintOp&& op);
   // Draws a leaf's content through the cache: `draw` paints it at full alpha through the
   // matrix it is given. False when the content cannot be cached here (draw it directly).
   bool paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
                    std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
                    double alpha, const std::function<void(const Matrix&)>& draw);
   bool showsOnCanvas(const Rect& local, const Matrix& toDevice) const;
-  // Clips to the element's bounds in pixels; false when nothing of it can show.
-  bool clipToBounds(const DisplayObject& o, const Matrix& toDevice);
+  // The element's bounds in pixels, with a margin; false when it has none.
+  static bool clipOf(const DisplayObject& o, const Matrix& toDevice, Rect& clip);
+  // Clips to a rectangle of pixels; false when nothing of it can show.
+  bool clipTo(const Rect& clip);
 
   cairo_t* cr_;
   const DisplayObject* drawRoot_;
@@ -81,6 +108,9 @@ class Painter {
   bool clipped_ = false;
   RenderCache* cache_;
   Rect canvas_{-1e9, -1e9, 2e9, 2e9};
+  bool shared_ = false;
+  std::vector<PaintOp>* record_ = nullptr;
+  std::vector<PaintPicture>* pictures_ = nullptr;
 };
 
 }  // namespace platform

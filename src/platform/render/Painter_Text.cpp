@@ -1,10 +1,14 @@
 // Text fields: background, selection, the pango lines clipped to the box, border, caret.
+#include <mutex>
+
 #include "platform/render/Painter.h"
 #include "platform/text/TextField.h"
 
 namespace platform {
 
 namespace {
+std::mutex textLock;
+
 void setRgb(cairo_t* cr, std::uint32_t rgb) {
   cairo_set_source_rgb(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
                        (rgb & 255) / 255.0);
@@ -16,6 +20,24 @@ void Painter::paintText(const TextField& t, const Matrix& toDevice, double alpha
   const double w = box.width(), h = box.height();
   if (!(w > 0) || !(h > 0)) return;
   const TextLayout& layout = box.layout();
+  if (record_) {
+    PaintOp op;
+    op.kind = PaintOp::Kind::Text;
+    op.text = &t;
+    op.layout = &layout;
+    op.toDevice = toDevice;
+    op.alpha = alpha;
+    op.box = toDevice.applyBounds(Rect{0, 0, w + 1, h + 1});
+    recorded(std::move(op));
+    return;
+  }
+  paintText(t, layout, toDevice, alpha);
+}
+
+void Painter::paintText(const TextField& t, const TextLayout& layout, const Matrix& toDevice,
+                        double alpha) {
+  TextBox& box = t.box();
+  const double w = box.width(), h = box.height();
   cairo_save(cr_);
   setMatrix(cr_, toDevice);
   const bool fade = alpha < 1 && !(maskPass_ && !maskAlpha_);
@@ -44,7 +66,11 @@ void Painter::paintText(const TextField& t, const Matrix& toDevice, double alpha
     }
     cairo_fill(cr_);
   }
-  layout.draw(cr_, w, h, box.scrollV());
+  {
+    // Text is shaped and drawn by one thread at a time (its fonts keep caches).
+    const std::lock_guard<std::mutex> lock(textLock);
+    layout.draw(cr_, w, h, box.scrollV());
+  }
   if (box.focused && box.isInput()) {
     double cx, cy, ch;
     layout.caretAt(box.caretIndex(), w, box.scrollV(), cx, cy, ch);

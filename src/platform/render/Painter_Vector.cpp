@@ -78,7 +78,35 @@ cairo_extend_t spread(const std::string& s) {
 }  // namespace
 
 void Painter::paintGraphics(const Graphics& g, const Matrix& toDevice, double alpha) {
-  for (const auto& item : g.items()) {
+  if (record_) {
+    PaintOp op;
+    op.items = &g.items();
+    op.toDevice = toDevice;
+    op.alpha = alpha;
+    Rect local;
+    if (!g.bounds(local, true)) return;
+    // Wide, mitred or unscaled strokes may reach beyond the bounds.
+    const double scale =
+        std::max(std::hypot(toDevice.a, toDevice.b), std::hypot(toDevice.c, toDevice.d));
+    double reach = 0;
+    for (const auto& item : *op.items)
+      if (item.kind != GraphicsItem::Kind::Fill) {
+        const LineStyle& l = item.line;
+        const bool inPixels = !(l.thickness > 0) || l.scaleMode == "none";
+        const double w = inPixels ? (l.thickness > 0 ? l.thickness : 1) : l.thickness * scale;
+        reach = std::max(reach, w * std::max(1.0, l.joints == "miter" ? l.miterLimit : 1.0) + 1);
+      }
+    const Rect r = toDevice.applyBounds(local);
+    op.box = Rect{r.x - reach, r.y - reach, r.width + 2 * reach, r.height + 2 * reach};
+    recorded(std::move(op));
+    return;
+  }
+  paintItems(g.items(), toDevice, alpha);
+}
+
+void Painter::paintItems(const std::vector<GraphicsItem>& items, const Matrix& toDevice,
+                         double alpha) {
+  for (const auto& item : items) {
     cairo_save(cr_);
     setMatrix(cr_, toDevice);
     if (item.kind == GraphicsItem::Kind::Fill)

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -7,6 +8,7 @@
 #include "platform/render/ColorFilter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderCache.h"
+#include "platform/render/StageBands.h"
 
 namespace platform {
 
@@ -48,23 +50,53 @@ bool usable(const BitmapData& b) {
   return !b.disposed() && b.width() > 0 && b.height() > 0;
 }
 
+void drawPicture(PaintPicture& picture) {
+  cairo_t* cr = cairo_create(picture.surface.get());
+  Painter::prepare(cr);
+  Painter painter(cr, nullptr, Matrix{}, false);
+  painter.replay(picture.ops, false);
+  cairo_destroy(cr);
+  cairo_surface_flush(picture.surface.get());
+}
+
 }  // namespace
 
-void Renderer::renderStage(const Stage& stage, BitmapData& target, bool reusePictures) {
+void Renderer::renderStage(const Stage& stage, BitmapData& target, bool reusePictures, int bands) {
   if (!usable(target)) return;
-  Canvas canvas(target);
-  const std::uint32_t c = stage.color();
-  cairo_set_operator(canvas.cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_rgb(canvas.cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0,
-                       (c & 255) / 255.0);
-  cairo_paint(canvas.cr);
-  cairo_set_operator(canvas.cr, CAIRO_OPERATOR_OVER);
   // Stage frames reuse the pictures of leaves that did not change.
   RenderCache* cache = nullptr;
   if (Runtime* rt = Runtime::currentOrNull(); rt && reusePictures) cache = &rt->get<RenderCache>();
-  Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
-  painter.setCanvas(canvas.rect());
-  painter.paintChildren(stage, Matrix{}, 1);
+  const bool chosen = bands > 0;
+  if (!chosen) bands = StageBands::automatic(target.height());
+  if (bands == 1) {
+    Canvas canvas(target);
+    Painter::paintBackground(canvas.cr, stage.color());
+    Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
+    painter.setCanvas(canvas.rect());
+    painter.paintChildren(stage, Matrix{}, 1);
+    if (cache) cache->endFrame();
+    return;
+  }
+  // The walk, here; then the pictures it asked for, then the bands, on threads.
+  std::vector<PaintOp> ops;
+  std::vector<PaintPicture> pictures;
+  const double width = target.width(), height = target.height();
+  {
+    Painter walk(nullptr, &stage, Matrix{}, false, cache);
+    walk.setCanvas(Rect{0, 0, width, height});
+    walk.record(&ops, &pictures);
+    walk.paintChildren(stage, Matrix{}, 1);
+  }
+  if (!pictures.empty()) {
+    std::atomic<std::size_t> next{0};
+    StageBands::run(static_cast<int>(std::min<std::size_t>(bands, pictures.size())), [&](int) {
+      for (std::size_t i; (i = next.fetch_add(1)) < pictures.size();) drawPicture(pictures[i]);
+    });
+  }
+  const std::vector<int> rows =
+      StageBands::split(target.height(), chosen ? bands : StageBands::worth(bands, ops), ops);
+  StageBands::draw(ops, stage.color(), target, rows);
+  target.touch();
   if (cache) cache->endFrame();
 }
 

@@ -29,8 +29,11 @@ class Renderer {
  public:
   // The stage's background colour, then its children, into a bitmap of any size (the
   // stage's top-left at the bitmap's top-left). Pictures of leaves kept from the last frames
-  // are reused unless `reusePictures` is false (every leaf drawn afresh).
-  static void renderStage(const Stage& stage, BitmapData& target, bool reusePictures = true);
+  // are reused unless `reusePictures` is false (every leaf drawn afresh). The frame is drawn
+  // in `bands` of rows side by side on threads, with the same pixels as in one band (0: as
+  // many as the cores allow and the work is worth).
+  static void renderStage(const Stage& stage, BitmapData& target, bool reusePictures = true,
+                          int bands = 0);
   // An element and its subtree drawn through the matrix; the element's own transform,
   // visibility and colour transform are not applied (those of its children are).
   static void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
