@@ -93,9 +93,9 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, bool reusePic
       for (std::size_t i; (i = next.fetch_add(1)) < pictures.size();) drawPicture(pictures[i]);
     });
   }
-  const std::vector<int> rows =
-      StageBands::split(target.height(), chosen ? bands : StageBands::worth(bands, ops), ops);
-  StageBands::draw(ops, stage.color(), target, rows);
+  const int threads = chosen ? bands : StageBands::worth(bands, ops);
+  const std::vector<int> rows = StageBands::split(target.height(), threads, ops);
+  StageBands::draw(ops, stage.color(), target, rows, threads);
   target.touch();
   if (cache) cache->endFrame();
 }

@@ -1,6 +1,7 @@
 #include "platform/render/StageBands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -105,7 +106,7 @@ void StageBands::run(int count, const std::function<void(int)>& work) {
 namespace platform {
 
 void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background, BitmapData& target,
-                      const std::vector<int>& rows) {
+                      const std::vector<int>& rows, int threads) {
   const int count = static_cast<int>(rows.size()) - 1;
   const int width = target.width(), height = target.height();
   auto* pixels = reinterpret_cast<unsigned char*>(target.data());
@@ -138,15 +139,18 @@ void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background,
   // those rows are touched; any other size would move a transformed bitmap's sampling),
   // and copied over once the bands are done.
   std::vector<cairo_surface_t*> seams(std::size_t(count - 1), nullptr);
-  run(count, [&](int i) {
-    cairo_surface_t* surface = onTarget();
-    drawRows(surface, rows[std::size_t(i)], rows[std::size_t(i) + 1], true);
-    cairo_surface_destroy(surface);
-    if (i + 1 == count) return;
-    const int edge = rows[std::size_t(i) + 1];
-    cairo_surface_t* seam = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    drawRows(seam, std::max(0, edge - kSeamRows), std::min(height, edge + kSeamRows), true);
-    seams[std::size_t(i)] = seam;
+  std::atomic<int> next{0};
+  run(std::min(threads, count), [&](int) {
+    for (int i; (i = next.fetch_add(1)) < count;) {
+      cairo_surface_t* surface = onTarget();
+      drawRows(surface, rows[std::size_t(i)], rows[std::size_t(i) + 1], true);
+      cairo_surface_destroy(surface);
+      if (i + 1 == count) continue;
+      const int edge = rows[std::size_t(i) + 1];
+      cairo_surface_t* seam = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+      drawRows(seam, std::max(0, edge - kSeamRows), std::min(height, edge + kSeamRows), true);
+      seams[std::size_t(i)] = seam;
+    }
   });
   const std::size_t rowBytes = std::size_t(width) * 4;
   for (int i = 0; i + 1 < count; ++i) {

@@ -24,9 +24,10 @@ class StageBands {
   // The first row of each of `count` bands of `height` rows, then `height`; a band edge
   // never falls inside an op of `ops` kept whole (bands are merged when it would).
   static std::vector<int> split(int height, int count, const std::vector<PaintOp>& ops);
-  // The background, then `ops`, on the target, in the bands starting at `rows`.
+  // The background, then `ops`, on the target, in the bands starting at `rows`, taken in
+  // turn by `threads` threads (the caller's among them).
   static void draw(const std::vector<PaintOp>& ops, std::uint32_t background, BitmapData& target,
-                   const std::vector<int>& rows);
+                   const std::vector<int>& rows, int threads);
   // work(0) .. work(count - 1), each on its own thread (the caller's among them).
   static void run(int count, const std::function<void(int)>& work);
 };
