@@ -1,6 +1,7 @@
 // Rendering a full 768 x 1024 stage of 300 elements (230 shapes, 30 bitmaps, 40 text
-// fields, nested three deep), with and without the pictures kept from the last frame,
-// and laying out one text field.
+// fields, nested three deep), with and without the pictures kept from the last frame
+// (each beside the same frames drawn in one pass on one thread), and laying out one text
+// field. Times are wall-clock: the bands of a frame are drawn on several threads.
 #include <benchmark/benchmark.h>
 
 #include "platform/display/Bitmap.h"
@@ -77,6 +78,22 @@ void BM_RenderStage300(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(host.render());
 }
 BENCHMARK(BM_RenderStage300)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The reference: the same frames in one pass, on one thread.
+void BM_RenderStage300OnePass(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  Renderer::renderStage(host.stage(), *target, true, 1);
+  for (auto _ : state) {
+    Renderer::renderStage(host.stage(), *target, true, 1);
+    benchmark::DoNotOptimize(target->data());
+  }
+}
+BENCHMARK(BM_RenderStage300OnePass)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
