@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 // Below this many rows a band costs more in threads than it saves.
 constexpr int kMinRows = 128;
-constexpr int kMaxBands = 4;
+constexpr int kMaxBands = 6;
 // Rows around a meeting of bands drawn again (see draw).
 constexpr int kSeamRows = 3;
 // Leaves drawn afresh per band, at the least.
