@@ -1,5 +1,8 @@
 // The XML object and the XML list made of documents, and records written back as XML.
+#include <functional>
+
 #include "ToolkitTest.h"
+#include "kaLIpe/Global/Values.h"
 #include "platform/value/ScriptError.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlParser.h"
@@ -76,6 +79,70 @@ TEST_F(XmlObjectTest, LeavesKeepTheirNodesAndAttributes) {
   EXPECT_EQ(misc->XMLToObject(Value(node->parent()), Value(target)).object(), target.get());
   EXPECT_EQ(describe(Value(target)).substr(0, 10), "{kept: 1, ");
   EXPECT_TRUE(call("XMLToObject", {"<a/>"}).isObject());
+}
+
+// An element's attributes are read into their record when it is first used, whatever
+// the way in; the record then stands on its own, the object and the parse gone.
+TEST_F(XmlObjectTest, AttributesAreReadOnFirstUseByAnyWay) {
+  using platform::Record;
+  const auto lifted = [](const Record& r) {
+    auto target = platform::makeRecord({{"b", 0}});
+    r.putInto(*target);
+    return Value(target);
+  };
+  const auto text = [](auto answer) { return std::to_string(answer); };
+  struct Case {
+    const char* name;
+    std::function<std::string(Record&)> use;
+    const char* answer;
+    const char* after;  // the record then
+  };
+  const std::vector<Case> cases = {
+      {"a member", [](Record& r) { return r.at("b").toText(); }, "2", "{a: 1, b: 2, c: 3}"},
+      {"a script read", [](Record& r) { return r.get("b").toText(); }, "2", "{a: 1, b: 2, c: 3}"},
+      {"an own key", [&](Record& r) { return text(kaLIpe::hasOwnKey(Value(r.sharedSelf()), "b")); },
+       "1", "{a: 1, b: 2, c: 3}"},
+      {"its keys", [&](Record& r) { return text(r.memberKeys().size()); }, "3",
+       "{a: 1, b: 2, c: 3}"},
+      {"its size", [&](Record& r) { return text(r.size()); }, "3", "{a: 1, b: 2, c: 3}"},
+      {"a walk",
+       [](Record& r) {
+         std::string keys;
+         r.map().forEach([&](const std::string& k, const Value&) { keys += k; });
+         return keys;
+       },
+       "abc", "{a: 1, b: 2, c: 3}"},
+      {"a key added", [](Record& r) { return r.put("d", 4), std::string(); }, "",
+       "{a: 1, b: 2, c: 3, d: 4}"},
+      {"a key replaced", [](Record& r) { return r.put("b", "B"), std::string(); }, "",
+       "{a: 1, b: \"B\", c: 3}"},
+      {"a key removed", [&](Record& r) { return text(r.erase("a")); }, "1", "{b: 2, c: 3}"},
+      {"a script write", [](Record& r) { return r.set("a", 5), std::string(); }, "",
+       "{a: 5, b: 2, c: 3}"},
+      {"a script removal", [&](Record& r) { return text(r.remove("b")); }, "1", "{a: 1, c: 3}"},
+      {"put into another", [&](Record& r) { return describe(lifted(r)); }, "{b: 2, a: 1, c: 3}",
+       "{a: 1, b: 2, c: 3}"},
+      {"put into another once changed",
+       [&](Record& r) { return r.put("b", 5), describe(lifted(r)); }, "{b: 5, a: 1, c: 3}",
+       "{a: 1, b: 5, c: 3}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<Record> attributes;
+    {
+      const Value object = misc->XMLToObject("<R><v a=\"1\" b=\"2\" c=\"3\">x</v></R>");
+      attributes = object.get("v").get("Parametres").as<Record>();
+    }
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(c.use(*attributes), c.answer);
+    EXPECT_EQ(describe(Value(attributes)), c.after);
+    EXPECT_EQ(describe(Value(attributes->shallowCopy())), c.after);
+    // Its values are the document's attribute nodes, the document kept by them.
+    auto node = attributes->at("c").as<platform::XmlNode>();
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->parent()->name(), "v");
+    EXPECT_EQ(node->parent()->attribute("c"), node);
+  }
 }
 
 TEST_F(XmlObjectTest, MalformedTextFailsAsTheParserDoes) {

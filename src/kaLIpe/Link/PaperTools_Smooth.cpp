@@ -16,9 +16,7 @@ Value PaperTools::XMLSmooth(const Value& object) {
   });
   const auto attributes = node->at("Parametres").as<Record>();
   if (!attributes) return object;
-  node->map().reserve(node->map().size() + attributes->size());
-  attributes->map().forEach(
-      [node](const std::string& name, const Value& value) { node->put(name, value); });
+  attributes->putInto(*node);
   // The key stays, holding no value.
   node->put("Parametres", Value::null());
   return object;

@@ -8,6 +8,7 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/value/ScriptError.h"
 #include "platform/value/SmallVector.h"
+#include "platform/xml/XmlAttributeRecord.h"
 #include "platform/xml/XmlParser.h"
 
 namespace kaLIpe {
@@ -47,19 +48,11 @@ struct Walk {
   bool numbered;
 };
 
-void putParameters(Record& out, const XmlNode& element, const Walk& walk) {
-  const std::size_t count = element.attributeCount();
-  if (count == 0) return;
-  auto parameters = std::make_shared<Record>();
-  platform::OrderedMap& map = parameters->map();
-  map.reserve(count);
-  // A parsed element has no attribute twice.
-  XmlNode* attributes = element.attributeRun();
-  for (std::size_t i = 0; i < count; ++i) {
-    XmlNode* a = attributes + i;
-    map.append(a->name(), platform::ObjectPtr(XmlNode::handleBeside(walk.anchor, a)));
-  }
-  out.put("Parametres", Value(std::move(parameters)));
+// The attributes' record is made of the element when first read.
+void putParameters(Record& out, XmlNode& element, const Walk& walk) {
+  if (element.attributeCount() == 0) return;
+  out.put("Parametres", Value(std::make_shared<platform::XmlAttributeRecord>(
+                            XmlNode::handleBeside(walk.anchor, &element))));
 }
 
 // The number each child's key takes: repeated keys numbered from 1 in document order, 0
@@ -92,7 +85,7 @@ void childNumbers(const Names& names, platform::SmallVector<int, 16>& numbers, b
     if (counts[names[i]] > 1) numbers[i] = ++seen[names[i]];
 }
 
-void fill(Record& out, const XmlNode& element, const Walk& walk) {
+void fill(Record& out, XmlNode& element, const Walk& walk) {
   putParameters(out, element, walk);
   platform::SmallVector<XmlNode*, 16> children;
   Names names;

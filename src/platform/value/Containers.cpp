@@ -21,6 +21,12 @@ std::shared_ptr<Record> Record::shallowCopy() const {
   return r;
 }
 
+void Record::putInto(Record& target) const {
+  const OrderedMap& from = map();
+  target.map().reserve(target.size() + from.size());
+  from.forEach([&target](const std::string& key, const Value& v) { target.put(key, v); });
+}
+
 // ---- List ----
 
 const ClassInfo& List::staticClassInfo() {

@@ -172,12 +172,18 @@ Object::~Object() = default;
 
 OrderedMap& Object::ensureMembers() {
   if (!members_) members_ = std::make_unique<OrderedMap>();
-  return *members_;
+  return *members();
+}
+
+void Object::makeMembers() {
+  members_->setPending(false);
+  makePendingMembers();
 }
 
 bool Object::getOwn(std::string_view name, Value& out) {
-  if (!members_) return false;
-  const Value* v = members_->find(name);
+  const OrderedMap* m = members();
+  if (!m) return false;
+  const Value* v = m->find(name);
   if (!v) return false;
   out = *v;
   return true;
@@ -190,11 +196,13 @@ bool Object::setOwn(std::string_view name, Value& v) {
 }
 
 bool Object::removeOwn(std::string_view name) {
-  return members_ && members_->remove(name);
+  OrderedMap* m = members();
+  return m && m->remove(name);
 }
 
 std::vector<std::string> Object::memberKeys() const {
-  return members_ ? members_->keys() : std::vector<std::string>{};
+  const OrderedMap* m = members();
+  return m ? m->keys() : std::vector<std::string>{};
 }
 
 Value Object::boundMethod(const ClassInfo::Method& m) {

@@ -188,9 +188,13 @@ class Object : public std::enable_shared_from_this<Object> {
   // The primitive this object compares as in loose equality (its text by default).
   virtual Value toPrimitive() const { return Value(toText()); }
 
-  // Own members, created on first write (null for an object without any yet).
-  OrderedMap* members() noexcept { return members_.get(); }
-  const OrderedMap* members() const noexcept { return members_.get(); }
+  // Own members, created on first write (null for an object without any yet). Members
+  // left to be made on first use are made here.
+  OrderedMap* members() {
+    if (members_ && members_->pending()) makeMembers();
+    return members_.get();
+  }
+  const OrderedMap* members() const { return const_cast<Object*>(this)->members(); }
 
  protected:
   // Own members beyond the class tables. Subclasses with indexed or named children
@@ -204,9 +208,14 @@ class Object : public std::enable_shared_from_this<Object> {
   // forgetKeptMembers().
   void keepMembersIn(OrderedMap& inside) noexcept { members_.reset(&inside); }
   void forgetKeptMembers() noexcept { (void)members_.release(); }
+  // The kept members are made by makePendingMembers() when first asked for: an object
+  // read from elsewhere (an element's attributes) costs nothing until it is read.
+  void deferMembers() noexcept { members_->setPending(true); }
+  virtual void makePendingMembers() {}
 
  private:
   Value boundMethod(const ClassInfo::Method& m);
+  void makeMembers();
 
   std::unique_ptr<OrderedMap> members_;
   std::unique_ptr<std::vector<std::pair<const ClassInfo::Method*, std::weak_ptr<Function>>>>

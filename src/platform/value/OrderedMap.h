@@ -60,6 +60,11 @@ class OrderedMap {
   // Room for n entries in all, so that filling a map of known size grows it once.
   void reserve(std::size_t n);
 
+  // Set while the map's owner has yet to make its entries (the owner makes them before
+  // anything reads or writes the map; see Object::deferMembers).
+  bool pending() const noexcept { return pending_; }
+  void setPending(bool pending) noexcept { pending_ = pending; }
+
   // The hash the index keeps of a key (also for tables of names beside maps).
   static std::uint32_t hashOf(std::string_view key) noexcept;
 
@@ -99,6 +104,7 @@ class OrderedMap {
   std::uint32_t indexSize_ = 0;
   std::uint32_t alive_ = 0;
   std::uint32_t dead_ = 0;
+  bool pending_ = false;  // in the room after the counts: the map stays as small
 };
 
 }  // namespace platform

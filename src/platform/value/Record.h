@@ -14,9 +14,9 @@ class Record : public Object {
   ~Record() override { forgetKeptMembers(); }
 
   // Direct access to the keys, without the class tables.
-  OrderedMap& map() noexcept { return *members(); }
-  const OrderedMap& map() const noexcept { return *members(); }
-  std::size_t size() const noexcept { return map().size(); }
+  OrderedMap& map() { return *members(); }
+  const OrderedMap& map() const { return *members(); }
+  std::size_t size() const { return map().size(); }
   bool contains(std::string_view k) const { return map().contains(k); }
   // Undefined when absent.
   Value at(std::string_view k) const {
@@ -29,6 +29,8 @@ class Record : public Object {
 
   // A new record with the same keys and values (values shared, not copied).
   std::shared_ptr<Record> shallowCopy() const;
+  // Puts each key and its value into `target`, in order.
+  virtual void putInto(Record& target) const;
 
   bool canCarryMembers() const override { return true; }
 
