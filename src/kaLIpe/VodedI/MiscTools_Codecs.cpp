@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "kaLIpe/Global/Fields.h"
 #include "kaLIpe/Global/Utf8.h"
@@ -249,9 +250,10 @@ MiscTools::ListPtr MiscTools::ObjectToArray(const Value& record, const Value& ke
 }
 
 MiscTools::ListPtr MiscTools::ObjectToOrderArray(const Value& record, const Value& choice) {
-  auto keys = std::make_shared<List>();
+  std::vector<Value> names;
   for (const std::string& k : keysOf(record))
-    if (readMember(record, k).toBool()) keys->push(Value(k));
+    if (readMember(record, k).toBool()) names.emplace_back(k);
+  auto keys = std::make_shared<List>(std::move(names));
   auto out = std::make_shared<List>();
   const ListPtr ordered = OrderArray(Value(keys), choice);
   for (const Value& k : ordered->items()) out->push(readMember(record, textOf(k)));
