@@ -428,7 +428,8 @@ void ResponsiveTools::formatText(DisplayObject& clip, const Record& attributes) 
   }
   if (color) {
     const double rgb = platform::textToNumber("0x" + entry::text(&attributes, "textColor"));
-    if (!std::isnan(rgb)) format.color = static_cast<std::uint32_t>(rgb);
+    // Its low 24 bits, as a colour set on a clip: more digits never leave the range.
+    if (!std::isnan(rgb)) format.color = platform::Value(rgb).toUint32() & 0xFFFFFF;
   }
   field->box().setTextFormat(format);
   field->refresh();

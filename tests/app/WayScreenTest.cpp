@@ -18,6 +18,8 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/text/TextBox.h"
+#include "platform/text/TextFormat.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Date.h"
 #include "support/HomeSession.h"
@@ -220,6 +222,39 @@ TEST_F(WayScreenTest, MarksAndLocksFollowTheStepsAndTheMode) {
   // A cut line has no tap.
   tap(lineOf("h"));
   EXPECT_TRUE(opened().empty());
+}
+
+// A step's colour as the way description gives it, more digits than a colour has
+// included: the line takes the low 24 bits of the number it reads as, and its title stays
+// readable on that colour.
+TEST_F(WayScreenTest, StepColoursAreReadWithinTheirRange) {
+  startQuiet();
+  struct Case {
+    const char* color;
+    std::uint32_t tint, title;
+  };
+  const std::vector<Case> cases = {
+      {"#C9BFAE", 0xC9BFAE, 0x1F3A5F},
+      {"#1F3A5F", 0x1F3A5F, 0xFFFFFF},
+      {"EB6A08E3DBCD", 0xE3DBCD, 0x1F3A5F},
+      // 2^96 as the nearest number: its low bits are 0.
+      {"FFFFFFFFFFFFFFFFFFFFFFFF", 0x000000, 0xFFFFFF},
+  };
+  std::vector<std::string> steps;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    steps.push_back("id=\"c" + std::to_string(i) + "\" numero=\"" + std::to_string(i + 1) +
+                    "\" mode=\"display\" title=\"C\" color=\"" + cases[i].color + "\"");
+  applyCircuit(craftedCircuit("couleurs", steps));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string step = "c" + std::to_string(i);
+    EXPECT_EQ(
+        kaLIpe::displayOf(orv::screen::part(formOf(step), {"_Back"}))->colorTransform().color(),
+        cases[i].tint)
+        << cases[i].color;
+    auto* title = orv::screen::field(orv::screen::part(formOf(step), {"_Title"}));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->box().getTextFormat()->color.value_or(0), cases[i].title) << cases[i].color;
+  }
 }
 
 TEST_F(WayScreenTest, StepsNotNumberedOneToNAreListedInTheOrderOfTheirNumbers) {

@@ -77,7 +77,8 @@ void setTextColor(platform::TextField& text, std::uint32_t color) {
 bool isLight(const std::string& rrggbb) {
   const double rgb = platform::textToNumber("0x" + rrggbb);
   if (std::isnan(rgb)) return false;
-  const auto c = static_cast<std::uint32_t>(rgb);
+  // The colour that SetColor gives the line: the number's low 24 bits, whatever its size.
+  const std::uint32_t c = Value(rgb).toUint32() & 0xFFFFFF;
   const double luminance = 0.299 * ((c >> 16) & 255) + 0.587 * ((c >> 8) & 255) + 0.114 * (c & 255);
   return luminance > 150;
 }
