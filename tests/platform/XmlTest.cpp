@@ -132,11 +132,19 @@ TEST(XmlParse, MalformedDocumentsGiveAnErrorWithItsPlace) {
       {"<a>x < y</a>", "Could not determine tag type at line 1, column 7", 6},
       {"<a x='1'y='2'/>", "Error parsing element attribute at line 1, column 9", 8},
       {"<a><!-- open", "Error parsing comment at line 1, column 12", 11},
+      // Texts read through a conversion are placed in bytes of the text as given.
+      {std::string("\xFF\xFE<\0a\0>\0<\0b\0>\0", 14),
+       "Start-end tags mismatch at line 1, column 13", 12},
+      {std::string("\0<\0a\0>\0\n\x20\xAC\0 \0<\0b\0>\0<\0/\0a\0>", 26),
+       "Start-end tags mismatch at line 2, column 15", 22},
+      {"<?xml version='1.0' encoding='iso-8859-1'?><a>\xE9<b></a>",
+       "Start-end tags mismatch at line 1, column 53", 52},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 30));
     const XmlParseResult r = XmlParser::parse(c.text);
     EXPECT_FALSE(r.ok());
+    EXPECT_LE(r.error.offset, c.text.size());
     EXPECT_EQ(r.error.describe(), c.described);
     EXPECT_EQ(r.error.offset, c.offset);
   }

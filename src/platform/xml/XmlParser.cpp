@@ -69,33 +69,32 @@ void appendUtf8(std::string& out, std::uint32_t code) {
   out.append(bytes, XmlScanner::writeUtf8(code, bytes));
 }
 
-// The text as UTF-8 into `out`; answers where reading starts (past a UTF-8 mark, which
-// is kept so that places in the text stay the same) and whether the text was converted.
-std::size_t toUtf8(std::string_view t, std::string& out, bool& converted) {
-  std::size_t bom = 0;
-  const Encoding e = detect(t, bom);
-  converted = e != Encoding::Utf8;
-  if (e == Encoding::Utf8) {
-    out.reserve(t.size() + XmlScanner::kPadding);
-    out.assign(t);
-    return bom;
-  }
+// Bytes of one code unit.
+std::size_t unitOf(Encoding e) {
+  if (e == Encoding::Utf32Le || e == Encoding::Utf32Be) return 4;
+  if (e == Encoding::Utf16Le || e == Encoding::Utf16Be) return 2;
+  return 1;
+}
+
+// Calls fn(at, code) for each character of a text that is not UTF-8, `at` being the
+// place of its first byte in the text.
+template <class Fn>
+void eachCharacter(std::string_view t, Encoding e, std::size_t bom, Fn fn) {
   if (e == Encoding::Latin1) {
-    out.reserve(t.size() + t.size() / 8 + XmlScanner::kPadding);
-    for (char c : t) appendUtf8(out, static_cast<unsigned char>(c));
-    return 0;
+    for (std::size_t i = 0; i < t.size(); ++i) fn(i, byteAt(t, i));
+    return;
   }
-  const bool wide = e == Encoding::Utf32Le || e == Encoding::Utf32Be;
+  const std::size_t unit = unitOf(e);
+  const bool wide = unit == 4;
   const bool little = e == Encoding::Utf16Le || e == Encoding::Utf32Le;
-  const std::size_t unit = wide ? 4 : 2;
   auto read = [&](std::size_t i) {
     std::uint32_t v = 0;
     for (std::size_t k = 0; k < unit; ++k)
       v |= static_cast<std::uint32_t>(byteAt(t, i + k)) << (8 * (little ? k : unit - 1 - k));
     return v;
   };
-  out.reserve(t.size() + XmlScanner::kPadding);
   for (std::size_t i = bom; i + unit <= t.size(); i += unit) {
+    const std::size_t at = i;
     std::uint32_t code = read(i);
     if (!wide && code >= 0xD800 && code < 0xDC00 && i + 2 * unit <= t.size()) {
       const std::uint32_t low = read(i + unit);
@@ -104,9 +103,53 @@ std::size_t toUtf8(std::string_view t, std::string& out, bool& converted) {
         i += unit;
       }
     }
-    appendUtf8(out, code > 0x10FFFF ? 0xFFFD : code);
+    fn(at, code > 0x10FFFF ? 0xFFFD : code);
   }
+}
+
+// The text as UTF-8 into `out`; answers where reading starts (past a UTF-8 mark, which
+// is kept so that places in the text stay the same) and its encoding.
+std::size_t toUtf8(std::string_view t, std::string& out, Encoding& e, std::size_t& bom) {
+  e = detect(t, bom);
+  if (e == Encoding::Utf8) {
+    out.reserve(t.size() + XmlScanner::kPadding);
+    out.assign(t);
+    return bom;
+  }
+  out.reserve(t.size() + (e == Encoding::Latin1 ? t.size() / 8 : 0) + XmlScanner::kPadding);
+  eachCharacter(t, e, bom, [&](std::size_t, std::uint32_t code) { appendUtf8(out, code); });
   return 0;
+}
+
+XmlParseError errorAt(std::string message, std::size_t offset, int line, std::size_t lineStart) {
+  return {std::move(message), offset, line, static_cast<int>(offset - lineStart + 1)};
+}
+
+// The error at a place of the UTF-8 reading of a converted text, placed in the text as
+// given: its offset and column count the bytes of that text.
+XmlParseResult convertedFailure(std::string_view text, Encoding e, std::size_t bom,
+                                std::string message, std::size_t at) {
+  std::size_t read = 0, offset = text.size(), lineStart = 0;
+  int line = 1;
+  bool found = false;
+  eachCharacter(text, e, bom, [&](std::size_t place, std::uint32_t code) {
+    if (found) return;
+    char bytes[4];
+    const auto length = static_cast<std::size_t>(XmlScanner::writeUtf8(code, bytes) - bytes);
+    if (at < read + length) {
+      offset = place;
+      found = true;
+      return;
+    }
+    read += length;
+    if (code == '\n') {
+      ++line;
+      lineStart = place + unitOf(e);
+    }
+  });
+  XmlParseResult r;
+  r.error = errorAt(std::move(message), offset, line, lineStart);
+  return r;
 }
 
 XmlParseResult failure(std::string_view text, std::string message, std::size_t at) {
@@ -119,7 +162,7 @@ XmlParseResult failure(std::string_view text, std::string message, std::size_t a
       ++line;
       lineStart = i + 1;
     }
-  r.error = {std::move(message), offset, line, static_cast<int>(offset - lineStart + 1)};
+  r.error = errorAt(std::move(message), offset, line, lineStart);
   return r;
 }
 
@@ -131,8 +174,9 @@ std::string XmlParseError::describe() const {
 
 XmlParseResult XmlParser::parse(std::string_view text) {
   auto doc = std::make_shared<XmlDocument>();
-  bool converted = false;
-  const std::size_t start = toUtf8(text, doc->pool, converted);
+  Encoding encoding = Encoding::Utf8;
+  std::size_t bom = 0;
+  const std::size_t start = toUtf8(text, doc->pool, encoding, bom);
   if (doc->pool.size() >= XmlDocument::kNone) return failure(text, "Document too large", 0);
   // One node per few dozen bytes is usual; the lists grow beyond that.
   doc->nodes.reserve(doc->pool.size() / 64 + 4);
@@ -141,12 +185,10 @@ XmlParseResult XmlParser::parse(std::string_view text) {
   XmlScanner scanner(*doc, start, kMaxDepth);
   XmlScanFailure failed = scanner.scan();
   if (!failed.message.empty()) {
-    // Places are counted in the text as given, unless it had to be converted (the pool
-    // holds unescaped texts).
-    const std::string_view read =
-        converted ? std::string_view(doc->pool.data(), doc->pool.size() - XmlScanner::kPadding)
-                  : text;
-    return failure(read, std::move(failed.message), failed.offset);
+    // The scanner counts in the UTF-8 reading; a converted text is placed back in its own.
+    if (encoding != Encoding::Utf8)
+      return convertedFailure(text, encoding, bom, std::move(failed.message), failed.offset);
+    return failure(text, std::move(failed.message), failed.offset);
   }
   XmlParseResult r;
   r.root = doc->node(0);
