@@ -348,6 +348,21 @@ TEST_F(CoreWebviewTest, AStepMarkOpensItsPage) {
   }
 }
 
+// A page may send anything: what the traces quote of it is bounded.
+TEST_F(CoreWebviewTest, TracesQuoteAPageCallWithinBounds) {
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& call :
+       {"{\"call\": \"" + huge + "\"}", "{\"call\": \"downMark\", \"arguments\": \"" + huge + "\"}",
+        "{\"call\": \"downMark\", \"arguments\": \"w-" + huge + "\"}"}) {
+    ORVCore::openWebview("https://maps.example/map.html");
+    traces();
+    shown()->injectNavigation(pageCall(call));
+    const auto lines = traces();
+    EXPECT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
+  }
+}
+
 TEST_F(CoreWebviewTest, PositionsReadWithTheirSigns) {
   struct Case {
     std::string text;
