@@ -43,7 +43,17 @@ void ORVCore::start() {
           if (auto self = weak.lock()) self->start__endJingle();
         },
         "start__endJingle");
-    Sound()->PlaySound(items[0], items[1], Value(platform::makeRecord({{"fonctionEnd", end}})));
+    const Value play =
+        Sound()->PlaySound(items[0], items[1], Value(platform::makeRecord({{"fonctionEnd", end}})));
+    if (play.isNothing()) {
+      // Missing, not loaded, or a sound that plays only once at a time and plays already:
+      // no end would ever come.
+      traceFailure("start", "the start jingle \"" + kaLIpe::textOf(items[0]) + " , " +
+                                kaLIpe::textOf(items[1]) +
+                                "\" cannot play; the start goes on without it");
+      start__endJingle();
+      return;
+    }
     const Value animation = clipValueAt(readMember(splash(), "contain"), {"_Animation"});
     if (auto* clip = kaLIpe::displayOf(animation))
       if (auto* timeline = dynamic_cast<platform::MovieClip*>(clip)) timeline->play();
@@ -53,6 +63,8 @@ void ORVCore::start() {
 }
 
 void ORVCore::start__endJingle() {
+  // Once: a jingle that could not play at once (one with a countdown) may still end later.
+  if (isOpenAndActivated()) return;
   isPaused() = false;
   isLocked() = false;
   isOpening() = false;

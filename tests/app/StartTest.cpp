@@ -4,6 +4,7 @@
 // the splash drawn at a phone and a tablet size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -237,3 +238,60 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, SplashPicture,
                          ::testing::Values(std::make_pair(375, 667), std::make_pair(768, 1024)));
 
 }  // namespace
+
+namespace {
+
+std::string readShipped(const std::string& relative) {
+  std::ifstream in(std::string(GUIDE_SOURCE_DIR) + "/data/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+// The data file names a start jingle: one that plays ends the start when it ends; one that
+// cannot play (missing, not loaded, a sound that plays once at a time and plays already)
+// is traced and the start goes on without it.
+TEST_F(StartTest, AJingleThatCannotPlayLetsTheStartGoOn) {
+  struct Case {
+    const char* name;
+    const char* jingle;
+    bool playsAlready;  // the same sound is playing when loading ends
+    bool plays;
+  };
+  const std::vector<Case> cases = {
+      {"plays", "sounds , chime", false, true},
+      {"missing", "sounds , fanfare", false, false},
+      {"not loaded", "sounds , ghost", false, false},
+      {"playing already", "sounds , once", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartWithBoard();
+    std::string data = readShipped("ORV/data/build/data.xml");
+    replaceOnce(data, "hasBookmark=\"0\"",
+                std::string("hasBookmark=\"0\" audioJingle=\"") + c.jingle + "\"");
+    writePackageFile("ORV/data/build/data.xml", data);
+    std::string audio = readShipped("ORV/data/build/audio.xml");
+    replaceOnce(audio, "<chime link=\"chime\"/>",
+                "<chime link=\"chime\"/>\n\t\t<ghost link=\"ghost\"/>\n\t\t<once link=\"chime\" "
+                "additive=\"0\"/>");
+    writePackageFile("ORV/data/build/audio.xml", audio);
+    rt().get<platform::KeyValueStore>().write("actualLanguage", platform::Value("fr"));
+    traces();
+    start();
+    ASSERT_TRUE(runUntilProgress(40));
+    if (c.playsAlready) ORVCore::Sound()->PlaySound("sounds", "once");
+    ASSERT_TRUE(runUntilStarted(600));
+    const auto lines = traces();
+    const std::string cannot = std::string("ORVCore.start: the start jingle \"") + c.jingle +
+                               "\" cannot play; the start goes on without it";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), cannot), c.plays ? 0 : 1);
+    EXPECT_FALSE(core().isLocked());
+  }
+}
