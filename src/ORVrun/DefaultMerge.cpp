@@ -96,6 +96,10 @@ void DefaultMerge::mergeEntry(const std::string& key, const Value& entry) {
   }
   mergeFields(target, *fresh, stored);
   ORVCore::applyMultiConversion(Value(stored));
+  // The required version is compared as the board wrote it: "1.10" is no number 1.1.
+  if (key == "values")
+    if (const auto wanted = config::textOf(fresh->at("versionUpload")))
+      stored->put("versionUpload", *wanted);
   if (contains(key, "lan") && fresh->contains("language") && !languages_.place(Value(stored)))
     ORVCore::traceFailure(kOperation, "language entry \"" + platform::printable(key) +
                                           "\" has no position from 1 in its numero");

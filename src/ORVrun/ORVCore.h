@@ -543,9 +543,10 @@ class ORVCore : public platform::Object {
                                const Value& refreshDate);
 
   // ---- Version and paths (ORVCore_HelpersVersion.cpp) ----
-  // The configuration requires another version than the data file's: its versionUpload is
-  // not "" and differs, numbers compared as numbers ("1.0" is "1"), other values as texts.
-  // A missing versionUpload differs from any version.
+  // The configuration requires a newer version than the data file's: its versionUpload is
+  // not "" (nor 0) and, dotted versions compared part by part as whole numbers ("1.0" is
+  // "1", "1.10" is past "1.9"), is above it; other values are compared as texts and ask
+  // for an update when they differ. A missing versionUpload (or version) asks for one.
   static bool needsUpdate(const Value& versionUpload, const Value& version);
   // Shows the forced-update alert, whose answer is goUpload.
   static void uploadAlert();

@@ -67,7 +67,10 @@ ORVCore::RecordPtr ORVCore::builtInValues() {
 bool ORVCore::readDataFile(const Value& xmlObject) {
   bool complete = true;
   if (RecordPtr values = attributesOf(xmlObject, "values")) {
+    // The version stays as written, to be compared part by part ("1.10" is no 1.1).
+    const Value version = values->at("version");
     applyMultiConversion(Value(values));
+    if (!version.isNothing()) values->put("version", Value(kaLIpe::textOf(version)));
     dataValues() = values;
   } else {
     complete = missing("data.xml", "values");

@@ -161,11 +161,11 @@ void ORVCore::defineMiddleLoad() {
 }
 
 void ORVCore::defineAndOpenScene() {
-  // Without any configuration values (no shipped file, no answer) nothing asks for a version.
-  const Value values = readMember(dataDefault(), "values");
-  const Value versionUpload = readMember(values, "versionUpload");
+  // A configuration without values has no versionUpload either: like a missing one, it
+  // asks for an update.
+  const Value versionUpload = readMember(readMember(dataDefault(), "values"), "versionUpload");
   const Value version = dataValues()->at("version");
-  if (values.isObject() && needsUpdate(versionUpload, version)) {
+  if (needsUpdate(versionUpload, version)) {
     t("defineAndOpenScene: this version is not the one the configuration asks for");
     uploadAlert();
     return;

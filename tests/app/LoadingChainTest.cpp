@@ -129,3 +129,66 @@ TEST_F(LoadingChainTest, ARequiredNewerVersionStopsAtNinetyBehindTheUpdateAlert)
 }
 
 }  // namespace
+
+namespace {
+
+std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// An application at 1.9.0 against the version the board requires, as the board wrote it
+// ("1.10" is past "1.9", not the number 1.1), at a start that fetches the configuration and
+// at one that falls back on the stored copy.
+TEST_F(LoadingChainTest, OnlyAnOlderApplicationIsAskedToUpdate) {
+  struct Case {
+    const char* name;
+    std::string values;  // the board's `values` element after the change
+    bool update;
+  };
+  const std::vector<Case> cases = {
+      {"1.10 required", "versionUpload=\"1.10\"", true},
+      {"1.11 required", "versionUpload=\"1.11\"", true},
+      {"1.9 required", "versionUpload=\"1.9\"", false},
+      {"1.9.0 required", "versionUpload=\"1.9.0\"", false},
+      {"1.8.12 required", "versionUpload=\"1.8.12\"", false},
+      {"nothing required", "versionUpload=\"\"", false},
+      {"no versionUpload", "", true},
+      {"no values at all", "", true},
+  };
+  const std::string shippedData =
+      readText(std::filesystem::path(GUIDE_SOURCE_DIR) / "data/ORV/data/build/data.xml");
+  const std::string board = readText(boardDir() / "config.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restartWithBoard();
+    std::string data = shippedData;
+    data.replace(data.find("version=\"1.0.0\""), 15, "version=\"1.9.0\"");
+    writePackageFile("ORV/data/build/data.xml", data);
+    std::string config = board;
+    const auto empty = config.find("versionUpload=\"\"");
+    ASSERT_NE(empty, std::string::npos);
+    config.replace(empty, 16, c.values);
+    if (std::string(c.name) == "no values at all") {
+      const auto at = config.find("<values\n");
+      config.erase(at, config.find("/>", at) + 2 - at);
+    }
+    writeFile(boardDir() / "config.xml", config);
+    rt().get<platform::KeyValueStore>().write("actualLanguage", Value("fr"));
+    for (const bool offline : {false, true}) {
+      if (offline) {
+        restartKeepingStorage();
+        board::Fault fault;
+        fault.status = 500;
+        server().setFault("/", fault);
+      }
+      start();
+      guide().run(150);
+      EXPECT_EQ(ORVCore::isOpenAndActivated(), !c.update) << offline;
+      EXPECT_EQ(guide().alerts().shown().size(), c.update ? 1u : 0u) << offline;
+    }
+    server().clearFaults();
+  }
+}
