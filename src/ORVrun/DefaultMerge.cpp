@@ -127,30 +127,37 @@ void DefaultMerge::withdraw(const std::string& key, const std::string& id) {
     auto it = wayKeys_.find(id);
     if (it != wayKeys_.end()) {
       target = it->second;
-      wayKeys_.erase(it);
     } else if (auto* stored = base_->at(key).ptr<Record>();
                stored && stored->size() && textField(*stored, "id") != id) {
       target.clear();  // the key holds another circuit
     }
   }
-  if (!target.empty()) {
-    if (auto* stored = base_->at(target).ptr<Record>()) {
-      const std::string image = textField(*stored, "image");
-      if (image.rfind(config::kPictureFolder, 0) == 0) replaced_.push_back(image);
-    }
-    base_->put(target, Value::null());
-  }
-  if (id.empty()) return;
+  // A downloaded circuit goes with its folder: one whose folder stays is kept whole, as it
+  // is, and the next merge tries again.
   auto downloaded = config::downloadedWays();
   auto* list = downloaded.ptr<platform::List>();
-  if (!list) return;
   std::vector<Value> kept;
-  for (const Value& item : list->items())
-    if (kaLIpe::textOf(item) != id) kept.push_back(item);
-  if (kept.size() == list->items().size()) return;
-  Tools::fileRemove(std::string(Constants::ZIP_WAY) + id);
-  CoreConfigState::current().dataWays->erase(id);
-  config::setDownloadedWays(Value(platform::makeList(std::move(kept))));
+  if (!id.empty() && list) {
+    for (const Value& item : list->items())
+      if (kaLIpe::textOf(item) != id) kept.push_back(item);
+    if (kept.size() != list->items().size()) {
+      if (!Tools::fileRemove(std::string(Constants::ZIP_WAY) + id)) {
+        ORVCore::traceFailure(kOperation, "the folder of the withdrawn circuit \"" +
+                                              platform::printable(id) +
+                                              "\" cannot be removed; the circuit stays");
+        return;
+      }
+      CoreConfigState::current().dataWays->erase(id);
+      config::setDownloadedWays(Value(platform::makeList(std::move(kept))));
+    }
+  }
+  if (!id.empty()) wayKeys_.erase(id);
+  if (target.empty()) return;
+  if (auto* stored = base_->at(target).ptr<Record>()) {
+    const std::string image = textField(*stored, "image");
+    if (image.rfind(config::kPictureFolder, 0) == 0) replaced_.push_back(image);
+  }
+  base_->put(target, Value::null());
 }
 
 void DefaultMerge::mergeFields(const std::string& key, const Record& fresh,

@@ -20,6 +20,7 @@
 #include "platform/device/HeadlessWebView.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Stage.h"
+#include "platform/storage/FileStorage.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextBox.h"
 #include "platform/text/TextField.h"
@@ -497,6 +498,37 @@ TEST_F(HomeScreenTest, ADeletionWhoseFolderStaysKeepsTheCircuitAndSaysSo) {
   EXPECT_EQ(frame(partOf("remparts", "_Back")), "on");
   EXPECT_EQ(orv::ORVBookmark::isBookmarked("remparts", "s1", 1), 0);
   std::filesystem::remove(trash);
+}
+
+// The board withdraws a downloaded circuit whose folder cannot leave: the circuit stays
+// whole, listed and shown, and goes at a later start that can remove its folder.
+TEST_F(HomeScreenTest, AWithdrawnCircuitWhoseFolderStaysIsKept) {
+  startQuiet();
+  ASSERT_TRUE(download("rives"));
+  restartKeepingStorage();
+  setWayAttribute("rives", "isDeleted", "1");
+  // The start's own tidying is done; then the trash cannot be made.
+  rt().get<platform::FileStorage>();
+  const auto trash = rt().settings().storageDir / "trash";
+  std::filesystem::remove_all(trash);
+  { std::ofstream(trash) << "in the way"; }
+  traces();
+  startAgain();
+  EXPECT_TRUE(storageHas("ways/rives/build/way.xml"));
+  EXPECT_EQ(storedDownloaded(), std::vector<std::string>{"rives"});
+  EXPECT_EQ(mark("rives"), "hidden");
+  const auto lines = traces();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "ORVCore.defineDefaultValues: the folder of the withdrawn circuit \"rives\" "
+                       "cannot be removed; the circuit stays"),
+            1);
+  // A later start can remove it: the circuit goes.
+  std::filesystem::remove(trash);
+  restartKeepingStorage();
+  startAgain();
+  EXPECT_FALSE(storageHas("ways/rives"));
+  EXPECT_TRUE(storedDownloaded().empty());
+  EXPECT_TRUE(line("rives").isNothing());
 }
 
 namespace {
