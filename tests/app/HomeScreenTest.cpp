@@ -10,6 +10,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Tools.h"
@@ -326,6 +327,57 @@ TEST_F(HomeUpdateTest, TheInstalledCircuitStaysUntilItsNewPackageIsIn) {
   ASSERT_TRUE(runUntil([&] { return core().actualSceneName() != "home"; }, 100000));
   EXPECT_EQ(orv::screen::attribute(readMember(way()->listStep.front(), "data"), "title"),
             "La nouvelle porte");
+}
+
+// The update of a circuit lands while that circuit is on screen: it keeps working as it
+// was, and shows its new version when it is opened again from home.
+TEST_F(HomeScreenTest, AnUpdateThatLandsWhileItsCircuitIsShownLeavesItWorking) {
+  startQuiet();
+  ASSERT_TRUE(download("rives"));
+  restartKeepingStorage();
+  setWayAttribute("rives", "date", "1767916800000");
+  repackage("ways/rives_fr.zip", [](std::string& way) {
+    const auto at = way.find("Le pont des Lavandières");
+    way.replace(at, std::string("Le pont des Lavandières").size(), "Le nouveau pont");
+  });
+  server().setFault("/ways/rives_fr.zip", {.paceMs = 20});
+  networkWaitMs = 2;
+  startAgain();
+  ASSERT_EQ(mark("rives"), "obsolete");
+  tap(partOf("rives", "_PictoLoad"));
+  ASSERT_TRUE(answer("0"));
+  // The circuit opens as it is while its new package arrives.
+  tap(line("rives"));
+  ASSERT_TRUE(answer("0")) << "downloads are under way: the circuit opens on confirmation";
+  ASSERT_TRUE(runUntil([&] { return core().actualSceneName() == "way" && !core().openingUnderWay; },
+                       100000));
+  ASSERT_TRUE(runUntil([&] { return !home()->listDataDownloaded->contains("rives"); }, 100000));
+  EXPECT_EQ(mark("rives"), "hidden");
+  const auto stepLine = [&](const std::string& step) {
+    for (const Value& l : way()->listStep)
+      if (orv::screen::attribute(readMember(l, "data"), "id") == step) return l;
+    return Value();
+  };
+  // Its next step opens from the circuit on screen, with no alert.
+  const auto alerts = alertsShown();
+  tap(stepLine("s2"));
+  ASSERT_TRUE(runUntil(
+      [&] { return core().actualSceneName() == "step" && !core().openingUnderWay; }, 100000));
+  auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+  ASSERT_TRUE(step);
+  EXPECT_EQ(textOf(step->actualWay.get("id")), "rives");
+  EXPECT_EQ(textOf(step->actualStepData.get("id")), "s2");
+  EXPECT_EQ(alertsShown(), alerts) << alertText();
+  // Home, and the circuit again: its new version.
+  core().openScene("home", "right");
+  ASSERT_TRUE(
+      runUntil([&] { return core().actualSceneName() == "home" && home()->isActive; }, 100000));
+  guide().run(12);
+  tap(line("rives"));
+  ASSERT_TRUE(runUntil([&] { return core().actualSceneName() == "way" && !core().openingUnderWay; },
+                       100000));
+  EXPECT_EQ(orv::screen::attribute(readMember(way()->listStep.front(), "data"), "title"),
+            "Le nouveau pont");
 }
 
 namespace {

@@ -140,6 +140,7 @@ void ORVHome::defineLoad() {
 
 void ORVHome::defineOpen() {
   const bool first = isOpening;
+  forgetOnReturn();
   ScreenSkeleton::defineOpen();
   if (!first) loopScrollWay(true);
 }

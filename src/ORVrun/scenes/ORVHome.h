@@ -11,6 +11,7 @@
 // ORVHome_Downloads.cpp (download requests, the queue's callbacks, the first-start offer).
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,11 @@ class ORVHome : public ScreenSkeleton {
   void upList();
   void applyDeleteMode(bool state);
   void askDelete(const Value& line);
-  // The circuit screen forgets the circuit it shows when that one is deleted or replaced.
+  // The circuit screen forgets the circuit it shows when that one is deleted or replaced
+  // (once home is shown again, when the circuit is on screen then).
   static void forgetOnWayScreen(const std::string& id);
+  void forgetOnReturn();
+  std::set<std::string> forgetOnReturn_;
   // ---- Downloads (ORVHome_Downloads.cpp) ----
   void askDownload(const Value& line);
   void answerDownload(const Value& answer);
