@@ -602,6 +602,12 @@ class ORVCore : public platform::Object {
   static void loadAllWay(const platform::Value& call);
   // Stores listUserScore and listUserScoreByName under their own keys.
   static void saveUsers();
+  // A circuit whose package is now in its folder: listed as downloaded and its consulted
+  // steps emptied, both stored (its entry's `obsolete` is the caller's).
+  static void recordWayInstalled(const std::string& id);
+  // The packages a run cut short installed without recording them, recorded now in what
+  // is stored (read before the configuration is fetched).
+  static void recordInstalledWays();
 
   // The language entries in the order of their `numero`.
   static platform::Value& listLanguage();

@@ -179,6 +179,7 @@ bool ORVCore::defineValuesBeforeLoad() {
 
   listWayDownloaded() = stored("listWayDownloaded", Value(std::make_shared<platform::List>()));
   dataConsultation() = stored("dataConsultation", Value(std::make_shared<platform::Record>()));
+  recordInstalledWays();
   listUserScore() = stored("listUserScore", Value(std::make_shared<platform::Record>()));
   listUserScoreByName() = stored("listUserScoreByName", Value(std::make_shared<platform::List>()));
   lastUserScore() = stored("lastUserScore", "");

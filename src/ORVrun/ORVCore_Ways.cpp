@@ -1,4 +1,5 @@
 // The way descriptions of downloaded circuits.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "kaLIpe/Link/PaperTools.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "kaLIpe/VodedI/MiscTools.h"
+#include "platform/core/StopPoint.h"
 #include "platform/storage/Printable.h"
 #include "platform/value/Function.h"
 
@@ -79,6 +81,53 @@ void ORVCore::loadAllWay(const Value& call) {
   };
   for (const Value& id : ids) fetchWay(kaLIpe::textOf(id), arrived);
   arrived(true);
+}
+
+void ORVCore::recordWayInstalled(const std::string& id) {
+  const auto& web = Constants::WEB();
+  auto* downloaded = listWayDownloaded().ptr<platform::List>();
+  if (!downloaded) {
+    listWayDownloaded() = Value(platform::makeList());
+    downloaded = listWayDownloaded().ptr<platform::List>();
+  }
+  if (std::none_of(downloaded->items().begin(), downloaded->items().end(),
+                   [&](const Value& item) { return kaLIpe::textOf(item) == id; }))
+    downloaded->push(Value(id));
+  if (web) web->SetShareVar("listWayDownloaded", listWayDownloaded());
+  platform::stopPoint("recording");
+  if (auto* consultation = dataConsultation().ptr<platform::Record>()) {
+    consultation->put(id, Value(platform::makeRecord()));
+  } else {
+    dataConsultation() = Value(platform::makeRecord({{id, Value(platform::makeRecord())}}));
+  }
+  if (web) web->SetShareVar("dataConsultation", dataConsultation());
+}
+
+void ORVCore::recordInstalledWays() {
+  const auto& web = Constants::WEB();
+  for (const std::string& target : Tools::fileZipInstalled()) {
+    const std::string prefix = Constants::ZIP_WAY;
+    const std::string id = target.rfind(prefix, 0) == 0 ? target.substr(prefix.size()) : "";
+    if (isSafeWayId(id) && web) {
+      recordWayInstalled(id);
+      // Current: the stored configuration's entry loses its `obsolete` (the merge keeps it).
+      const Value config = web->GetShareVar("dataDefault");
+      if (auto* entries = config.ptr<platform::Record>()) {
+        for (const std::string& key : entries->keys()) {
+          auto* entry = entries->at(key).ptr<platform::Record>();
+          if (key.find("way") == std::string::npos || !entry ||
+              kaLIpe::textOf(entry->at("id")) != id)
+            continue;
+          entry->put("obsolete", false);
+          web->SetShareVar("dataDefault", config);
+          break;
+        }
+      }
+      t("recordInstalledWays: \"" + platform::printable(id) +
+        "\" was installed by the last run; recorded");
+    }
+    Tools::fileZipRecorded(target);
+  }
 }
 
 void ORVCore::saveUsers() {

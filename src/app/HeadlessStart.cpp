@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HeadlessGuide.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/host/ScreenSize.h"
 
 namespace guide_app {
@@ -17,7 +18,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: guide --headless [--size WxH | --device phone|tablet] [--frames N] [--shot "
                "N:FILE]... "
-               "[--out FILE] [--board URL]\n");
+               "[--out FILE] [--board URL] [--tap N:X,Y]... [--answer 0|1]\n");
   return 2;
 }
 
@@ -32,6 +33,8 @@ int runHeadless(int argc, char** argv) {
   int frames = 150;
   std::string out;
   std::vector<std::pair<int, std::string>> shots;
+  std::vector<std::pair<int, platform::Point>> taps;
+  std::string answer;
   if (const char* board = std::getenv("GUIDE_BOARD_URL")) options.board = board;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -55,6 +58,14 @@ int runHeadless(int argc, char** argv) {
       out = v;
     } else if (a == "--board") {
       options.board = v;
+    } else if (a == "--tap") {
+      int frame = 0;
+      double x = 0, y = 0;
+      if (std::sscanf(v.c_str(), "%d:%lf,%lf", &frame, &x, &y) != 3) return usage();
+      taps.emplace_back(frame, platform::Point{x, y});
+    } else if (a == "--answer") {
+      if (v != "0" && v != "1") return usage();
+      answer = v;
     } else {
       return usage();
     }
@@ -63,6 +74,8 @@ int runHeadless(int argc, char** argv) {
 
   orv::HeadlessGuide guide(options);
   for (const auto& [frame, file] : shots) guide.host().snapshot(frame, file);
+  for (const auto& [frame, at] : taps) guide.host().tap(frame, at);
+  guide.alerts().settings().autoAnswer = answer;
   guide.start();
   guide.run(frames);
   int status = 0;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/value/Record.h"
 
@@ -94,6 +95,12 @@ class Tools {
                                         IdCallback callbackLoad = {},
                                         ProgressCallback callbackProgress = {},
                                         IdCallback callbackError = {});
+
+  // Packages that a run cut short installed without recording them: their folders
+  // ("ways/" + id), each to be recorded as downloaded and current, then handed to
+  // fileZipRecorded, which drops what is left of the attempt.
+  static std::vector<std::string> fileZipInstalled();
+  static void fileZipRecorded(const std::string& pathTarget);
 
   // ---- Social network ----
   static bool isFacebookConnect();

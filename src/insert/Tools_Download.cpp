@@ -7,11 +7,13 @@
 #include "insert/ToolsState.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/StopPoint.h"
 #include "platform/net/Fetcher.h"
 #include "platform/net/UrlCodec.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/storage/Printable.h"
 #include "platform/value/Function.h"
+#include "platform/zip/ExtractionJournal.h"
 #include "platform/zip/ZipExtraction.h"
 
 namespace orv {
@@ -172,25 +174,82 @@ void Tools::fileZipDownloadAndExtract(const std::string& url, const std::string&
                                       const std::string& id, IdCallback callbackLoad,
                                       ProgressCallback callbackProgress, IdCallback callbackError) {
   const std::string archive = joinPath(pathTarget, "zipFile.zip");
-  auto extract = [archive, pathTarget, callbackLoad, callbackProgress,
-                  callbackError](const std::string& id) {
+  // The attempt is recorded from its start, and ends once its outcome is recorded: a
+  // program cut short anywhere in between finds at its next start the folder as it was
+  // (the archive and a folder the attempt created gone), or the new one, to be listed.
+  auto& files = storage();
+  const auto target = files.resolve(pathTarget);
+  const auto archivePath = files.resolve(archive);
+  if (target && archivePath) {
+    platform::ExtractionJournal::Entry entry;
+    entry.archive = *archivePath;
+    entry.target = *target;
+    entry.phase = platform::ExtractionJournal::Phase::Download;
+    entry.claimed = true;
+    std::error_code ec;
+    entry.fresh = !std::filesystem::exists(*target, ec);
+    std::string error;
+    if (!platform::ExtractionJournal().write(entry, error))
+      tError("Tools.fileZipDownloadAndExtract: " + id + ": cannot record the download: " + error);
+  }
+  const auto finished = [target](bool installed) {
+    if (!target) return;
+    const platform::ExtractionJournal journal;
+    const auto entry = journal.read(*target);
+    // A new attempt on the same folder, started from the callback, keeps its own entry.
+    if (!installed || (entry && entry->phase == platform::ExtractionJournal::Phase::Done))
+      journal.end(*target);
+  };
+  auto failed = [callbackError, finished](const std::string& id) {
+    if (callbackError) callbackError(id);
+    finished(false);
+  };
+  auto extract = [archive, pathTarget, callbackLoad, callbackProgress, failed,
+                  finished](const std::string& id) {
+    platform::stopPoint("archive");
     fileZipExtract(
         archive, pathTarget, id,
-        [archive, callbackLoad](const std::string& id) {
+        [archive, callbackLoad, finished](const std::string& id) {
+          platform::stopPoint("installed");
           fileRemove(archive);
           if (callbackLoad) callbackLoad(id);
+          finished(true);
         },
         [callbackProgress](const std::string& id, double p) {
           if (callbackProgress) callbackProgress(id, 90 + p * 0.1);
         },
-        callbackError);
+        failed);
   };
   fileDownloadFromServer(
       url, archive, id, extract,
       [callbackProgress](const std::string& id, double p) {
+        if (p < 100) platform::stopPoint("download");
         if (callbackProgress) callbackProgress(id, p * 0.9);
       },
-      callbackError);
+      failed);
+}
+
+std::vector<std::string> Tools::fileZipInstalled() {
+  // The storage's first use finishes or discards what the last run left under way.
+  auto& files = storage();
+  std::vector<std::string> targets;
+  for (const auto& entry : platform::ExtractionJournal().done()) {
+    const std::string relative = entry.target.lexically_relative(files.root()).generic_string();
+    if (!relative.empty() && relative.rfind("..", 0) != 0) targets.push_back(relative);
+  }
+  return targets;
+}
+
+void Tools::fileZipRecorded(const std::string& pathTarget) {
+  auto& files = storage();
+  const auto target = files.resolve(pathTarget);
+  if (!target) return;
+  const platform::ExtractionJournal journal;
+  if (const auto entry = journal.read(*target)) {
+    const std::string archive = entry->archive.lexically_relative(files.root()).generic_string();
+    if (!archive.empty() && archive.rfind("..", 0) != 0) fileRemove(archive);
+  }
+  journal.end(*target);
 }
 
 }  // namespace orv

@@ -141,7 +141,8 @@ TEST_F(PackageTest, PackageIsExtractedIntoItsFolderAndItsArchiveRemoved) {
   EXPECT_GE(calls.progress.front(), 0);
   EXPECT_NE(std::find(calls.progress.begin(), calls.progress.end(), 90.0), calls.progress.end());
   EXPECT_EQ(calls.progress.back(), 100);
-  EXPECT_EQ(traces(), std::vector<std::string>{"Tools.fileRemove: ways/w1/zipFile.zip"});
+  // The archive left with the folder it was downloaded into, which the package replaced.
+  EXPECT_TRUE(traces().empty());
 }
 
 // A circuit already installed and an update of it whose third entry fails its check: the
@@ -183,13 +184,14 @@ TEST_F(PackageTest, AnUpdateReplacesTheCircuitOnlyWhenEveryEntryIsIn) {
                                       "ways/w1/image/new.jpg"}));
   EXPECT_EQ(storedText("ways/w1/build/way.xml"), "<way version=\"2\"/>");
   EXPECT_TRUE(storage().isExcludedFromBackup("ways/w1/image/new.jpg"));
-  // The version it replaced is in the trash, and so are both archives once used.
+  // The version it replaced is in the trash, and so are both archives once used (each in
+  // the folder it was downloaded into).
   std::vector<std::string> trashed;
   for (const auto& e : std::filesystem::recursive_directory_iterator(storage().trash()))
     if (e.is_regular_file()) trashed.push_back(e.path().filename().string());
   std::sort(trashed.begin(), trashed.end());
   EXPECT_EQ(trashed, (std::vector<std::string>{"old.jpg", "step1.mp3", "way.xml", "zipFile.zip",
-                                               "zipFile.zip 2"}));
+                                               "zipFile.zip"}));
 }
 
 TEST_F(PackageTest, EntriesThatWouldLeaveThePackageFolderAreRefused) {
@@ -212,8 +214,7 @@ TEST_F(PackageTest, EntriesThatWouldLeaveThePackageFolderAreRefused) {
                           "ZipExtraction: unsafe entry name skipped: ../../files.txt",
                           "ZipExtraction: unsafe entry name skipped: /etc/owned.txt",
                           "ZipExtraction: unsafe entry name skipped: image/../../../up.txt",
-                          "ZipExtraction: unsafe entry name skipped: image\\..\\..\\back.txt",
-                          "Tools.fileRemove: ways/w1/zipFile.zip"}));
+                          "ZipExtraction: unsafe entry name skipped: image\\..\\..\\back.txt"}));
 }
 
 TEST_F(PackageTest, ABodyThatIsNoWholeArchiveFailsAndKeepsTheArchive) {
@@ -258,9 +259,7 @@ TEST_F(PackageTest, AFailingLoadCallbackAfterTheExtractionTurnsIntoTheError) {
   ASSERT_TRUE(pump([&] { return calls.ended() > 0; }));
   loop().stepFrame();
   EXPECT_EQ(calls.lines, std::vector<std::string>{"error w1"});
-  EXPECT_EQ(traces(),
-            (std::vector<std::string>{"Tools.fileRemove: ways/w1/zipFile.zip",
-                                      "Tools.fileZipExtract: w1: way.xml cannot be read"}));
+  EXPECT_EQ(traces(), std::vector<std::string>{"Tools.fileZipExtract: w1: way.xml cannot be read"});
 }
 
 TEST_F(PackageTest, ServerFailureOfAPackageWritesNothing) {
@@ -276,18 +275,19 @@ TEST_F(PackageTest, ServerFailureOfAPackageWritesNothing) {
 
 TEST_F(PackageTest, ASecondExtractionWhileOneRunsIsRefused) {
   package("w1.zip", {{"build/way.xml", std::string(200000, 'x')}});
-  ASSERT_TRUE(storage().write("a/zipFile.zip", packageBytes("w1.zip")));
+  ASSERT_TRUE(storage().write("pkg/zipFile.zip", packageBytes("w1.zip")));
   Calls first, second;
-  EXPECT_TRUE(Tools::fileZipExtract("a/zipFile.zip", "a", "a", first.load(), {}, first.error()));
-  EXPECT_FALSE(Tools::fileZipExtract("a/zipFile.zip", "b", "b", second.load(), {}, second.error()));
+  EXPECT_TRUE(Tools::fileZipExtract("pkg/zipFile.zip", "a", "a", first.load(), {}, first.error()));
+  EXPECT_FALSE(
+      Tools::fileZipExtract("pkg/zipFile.zip", "b", "b", second.load(), {}, second.error()));
   EXPECT_EQ(second.lines, std::vector<std::string>{"error b"});
   ASSERT_TRUE(pump([&] { return first.ended() > 0; }));
   EXPECT_EQ(first.lines, std::vector<std::string>{"load a"});
   EXPECT_EQ(traces(), std::vector<std::string>{"Tools.fileZipExtract: another extraction is "
-                                               "running; a/zipFile.zip is refused"});
+                                               "running; pkg/zipFile.zip is refused"});
   // Free again.
   Calls third;
-  EXPECT_TRUE(Tools::fileZipExtract("a/zipFile.zip", "c", "c", third.load(), {}, third.error()));
+  EXPECT_TRUE(Tools::fileZipExtract("pkg/zipFile.zip", "c", "c", third.load(), {}, third.error()));
   ASSERT_TRUE(pump([&] { return third.ended() > 0; }));
   EXPECT_EQ(third.lines, std::vector<std::string>{"load c"});
 }

@@ -106,8 +106,8 @@ TEST_F(ExtractionJournalTest, AnUpdateCutShortIsFinishedOrLeavesTheFolderAsItWas
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(folder() / "zipFile.zip");
     std::string error;
-    ASSERT_TRUE(ExtractionJournal().begin(archive, folder(), error, true)) << error;
     const auto staging = ZipExtraction::stagingFolder(folder());
+    ASSERT_TRUE(ExtractionJournal().write({archive, folder(), staging}, error)) << error;
     std::filesystem::create_directories(staging / "audio");
     files().write("ways/.w1.incoming/audio/a0.mp3", "half");
     if (!archiveThere) std::filesystem::remove(archive);
@@ -147,8 +147,9 @@ TEST_F(ExtractionJournalTest, TheSwapOfAnUpdateIsRecordedWithItsStagingFolder) {
   auto x = ZipExtraction::start(folder() / "zipFile.zip", folder(), options);
   ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
   EXPECT_FALSE(x->failed()) << x->error();
-  EXPECT_EQ(recorded, (folder() / "zipFile.zip").string() + "\n" + folder().string() + "\nwhole\n" +
-                          ZipExtraction::stagingFolder(folder()).string() + "\nswap\n");
+  EXPECT_EQ(recorded,
+            "archive=" + (folder() / "zipFile.zip").string() + "\ntarget=" + folder().string() +
+                "\nphase=swap\nstaging=" + ZipExtraction::stagingFolder(folder()).string() + "\n");
   EXPECT_TRUE(whole());
   EXPECT_TRUE(std::filesystem::is_empty(ExtractionJournal().folder()));
 }
@@ -165,8 +166,8 @@ TEST_F(ExtractionJournalTest, AnUpdateCutShortWhileSwappedInIsFinished) {
     files().write("ways/w1/old.txt", "old");
     files().write("ways/.w1.incoming/build/way.xml", "<way version='2'/>");
     std::string error;
-    ASSERT_TRUE(ExtractionJournal().begin(dir() / "gone.zip", folder(), error, true));
-    ASSERT_TRUE(ExtractionJournal().swapping(dir() / "gone.zip", folder(), error));
+    ASSERT_TRUE(ExtractionJournal().write(
+        {dir() / "gone.zip", folder(), staging, ExtractionJournal::Phase::Swap}, error));
     if (step >= 1) fs::rename(folder(), aside);
     if (step >= 2) fs::rename(staging, folder());
     restart();

@@ -302,7 +302,7 @@ TEST_F(ZipExtractionTest, FailuresAreReportedOnALaterTurn) {
   EXPECT_EQ(log2.events.back().rfind(
                 "ioError: cannot move " + (dir() / "u" / "build" / "way.xml").string(), 0),
             0u);
-  EXPECT_FALSE(fs::exists(dir() / "u" / "build" / ".way.xml.part"));
+  EXPECT_FALSE(fs::exists(dir() / ".u.parts"));
 }
 
 TEST_F(ZipExtractionTest, CancelStopsWithoutEvents) {
@@ -395,14 +395,13 @@ TEST_P(ZipReplacementTest, AGoodUpdateReplacesTheFolderWhole) {
   ASSERT_TRUE(loop().pumpUntil([&] { return x->finished(); }));
   EXPECT_FALSE(x->failed()) << x->error();
   auto now = filesUnder(installed);
-  EXPECT_EQ(now.size(), 4u);
+  EXPECT_EQ(now.size(), 3u);
   EXPECT_EQ(now["build/way.xml"], "<way version=\"2\"/>");
   EXPECT_EQ(now["image/photo.jpg"], randomBytes(300000, 5));
   EXPECT_FALSE(now.count("notes.txt"));
-  // The archive is no part of the package: it stays where it was.
-  EXPECT_EQ(now["zipFile.zip"], former["zipFile.zip"]);
-  // The former folder went to `retire` after the swap.
-  former.erase("zipFile.zip");
+  // The archive is no part of the package: it leaves with the former folder, which went
+  // to `retire` after the swap.
+  EXPECT_FALSE(now.count("zipFile.zip"));
   EXPECT_EQ(retired, former);
   const std::vector<fs::path> expected = {
       installed / "build/way.xml", installed / "image/photo.jpg", installed / "audio/step1.mp3"};
@@ -425,6 +424,26 @@ TEST_P(ZipReplacementTest, AFreshStagingFolderEvenAfterAnInterruptedRun) {
   EXPECT_EQ(now.size(), 3u);
   EXPECT_FALSE(now.count("stale.txt"));
   EXPECT_TRUE(retired.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "ways"), {}), 1);
+}
+
+// Entries named as an extraction's temporary file of another entry would be: the tree is
+// the archive's entries byte for byte, and nothing is left beside it.
+TEST_P(ZipReplacementTest, EntriesNamedLikeTemporaryFilesKeepTheirOwnBytes) {
+  const fs::path archive = dir() / "names.zip";
+  std::map<std::string, std::string> entries;
+  ZipWriter w(archive);
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = i == 0 ? "way" : "f" + std::to_string(i);
+    entries["build/" + name + ".xml"] = randomBytes(20000 + i, 2 * i);
+    entries["build/." + name + ".xml.part"] = randomBytes(30000 + i, 2 * i + 1);
+  }
+  for (const auto& [name, content] : entries) w.add(name, content, ZipWriter::Method::Store);
+  ASSERT_TRUE(w.close());
+  Log log;
+  run(archive, installed, log, options());
+  EXPECT_EQ(log.events.back(), "complete");
+  EXPECT_EQ(filesUnder(installed), entries);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir() / "ways"), {}), 1);
 }
 

@@ -118,15 +118,7 @@ void ORVHome::downloadProgress(const std::string& id, double percent) {
 void ORVHome::downloadLoaded(const std::string& id) {
   Value entry = listDataDownloaded->at(id);
   if (entry.isNothing()) entry = listWayById->at(id);
-  auto* downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
-  if (!downloaded) {
-    ORVCore::listWayDownloaded() = Value(platform::makeList());
-    downloaded = ORVCore::listWayDownloaded().ptr<platform::List>();
-  }
-  if (std::none_of(downloaded->items().begin(), downloaded->items().end(),
-                   [&](const Value& item) { return textOf(item) == id; }))
-    downloaded->push(Value(id));
-  storeKey("listWayDownloaded", ORVCore::listWayDownloaded());
+  ORVCore::recordWayInstalled(id);
   writeMember(entry, "isLoad", true);
   writeMember(entry, "obsolete", false);
   if (!ORVCore::storeDefault())
@@ -141,13 +133,6 @@ void ORVHome::downloadLoaded(const std::string& id) {
   // The new package's description replaces the old one at its next opening.
   ORVCore::dataWays()->erase(id);
   forgetOnWayScreen(id);
-  if (auto* consultation = ORVCore::dataConsultation().ptr<platform::Record>()) {
-    consultation->put(id, Value(platform::makeRecord()));
-  } else {
-    ORVCore::dataConsultation() =
-        Value(platform::makeRecord({{id, Value(platform::makeRecord())}}));
-  }
-  storeKey("dataConsultation", ORVCore::dataConsultation());
 }
 
 void ORVHome::downloadFailed(const std::string& id) {

@@ -12,8 +12,9 @@ FileStorage::FileStorage()
     : FileStorage(Runtime::current().settings().storageDir / "files",
                   Runtime::current().settings().storageDir / "trash",
                   Runtime::current().settings().storageDir / "backup-excluded.json") {
-  // Extractions cut short by the last run are finished or discarded before any reading.
-  ExtractionJournal().recover(*this);
+  // Extractions cut short by the last run are finished or discarded before any reading;
+  // the folders they replaced leave with the trash.
+  if (ExtractionJournal().recover(*this) > 0) emptyTrash();
 }
 
 FileStorage::FileStorage(fs::path root, fs::path trash, fs::path backupIndex)

@@ -1,5 +1,7 @@
 #include "platform/zip/FolderSwap.h"
 
+#include "platform/core/StopPoint.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -27,6 +29,7 @@ bool FolderSwap::complete(const Retire& retire, std::string& error) const {
         error = "cannot move " + target_.string() + " aside: " + ec.message();
         return false;
       }
+      stopPoint("swap-aside");
     }
     fs::rename(staging_, target_, ec);
     if (ec) {
@@ -35,6 +38,7 @@ bool FolderSwap::complete(const Retire& retire, std::string& error) const {
       if (present(aside_)) fs::rename(aside_, target_, back);
       return false;
     }
+    stopPoint("swap-in");
   } else if (!present(target_)) {
     // Nothing to move in: the former folder, if aside, goes back.
     if (present(aside_)) fs::rename(aside_, target_, ec);

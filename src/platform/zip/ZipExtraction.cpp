@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/StopPoint.h"
 #include "platform/zip/ExtractionJournal.h"
 #include "platform/zip/FolderSwap.h"
 #include "platform/zip/ZipArchive.h"
@@ -69,9 +70,10 @@ ZipExtraction::~ZipExtraction() {
   stop_ = true;
   joinWorkers();
   if (!finished_ && !staging_.empty()) {
+    abandon();
+  } else if (!finished_) {
     std::error_code ec;
-    std::filesystem::remove_all(staging_, ec);
-    endJournal();
+    std::filesystem::remove_all(parts_, ec);
   }
   if (inLoop_)
     if (Runtime* rt = Runtime::currentOrNull()) rt->loop().removeSource(this);
@@ -86,20 +88,38 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
   first_ = ZipArchive::open(archive, &error);
   if (!first_) return fail(error);
   archiveSize_ = first_->fileSize();
+  // Recorded before anything is written beside the folder, so that a program cut short
+  // from here leaves nothing that its next start does not see.
+  ExtractionJournal journal;
+  ExtractionJournal::Entry entry;
+  if (auto recorded = journal.read(target_)) {
+    entry.claimed = recorded->claimed;
+    entry.fresh = recorded->fresh;
+  }
+  entry.archive = archive;
+  entry.target = target_;
+  if (options.wholeFolder) entry.staging = stagingFolder(target_);
+  std::string journalError;
+  journaled_ = journal.write(entry, journalError);
+  claimed_ = journaled_ && entry.claimed;
+  if (!journaled_)
+    trace("cannot record the extraction into " + target_.string() + ": " + journalError);
   std::filesystem::path root = target_;
+  std::error_code cleared;
+  // Fresh staging and parts folders: those left by an interrupted extraction go first.
+  parts_ = ExtractionJournal::partsFolder(target_);
+  std::filesystem::remove_all(parts_, cleared);
   if (options.wholeFolder) {
-    // A fresh staging folder: one left by an interrupted extraction goes first.
-    staging_ = stagingFolder(target_);
+    staging_ = entry.staging;
     retire_ = options.retire;
-    std::error_code ec;
-    std::filesystem::remove_all(staging_, ec);
-    if (ec) return fail("cannot clear " + staging_.string() + ": " + ec.message());
+    std::filesystem::remove_all(staging_, cleared);
+    if (cleared) return fail("cannot clear " + staging_.string() + ": " + cleared.message());
     root = staging_;
   }
   const auto& entries = first_->entries();
   std::unordered_map<std::string, std::size_t> last;
   for (const ZipEntry& e : entries) last[e.name] = e.index;
-  std::set<std::filesystem::path> folders{root};
+  std::set<std::filesystem::path> folders{root, parts_};
   for (const ZipEntry& e : entries) {
     if (!isSafeEntryName(e.name)) {
       trace("unsafe entry name skipped: " + e.name);
@@ -107,7 +127,7 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
       continue;
     }
     if (e.isFolder() || (e.size == 0 && options.skipEmpty) || last[e.name] != e.index) continue;
-    Task t{e.index, root / e.name};
+    Task t{e.index, root / e.name, parts_ / (std::to_string(tasks_.size()) + ".part")};
     folders.insert(t.file.parent_path());
     tasks_.push_back(std::move(t));
   }
@@ -116,10 +136,6 @@ void ZipExtraction::prepare(const std::filesystem::path& archive,
     std::filesystem::create_directories(f, ec);
     if (ec) return fail("cannot create folder " + f.string() + ": " + ec.message());
   }
-  std::string journalError;
-  journaled_ = ExtractionJournal().begin(archive, target_, journalError, options.wholeFolder);
-  if (!journaled_)
-    trace("cannot record the extraction into " + target_.string() + ": " + journalError);
   if (tasks_.empty()) return;
   int n = options.threads > 0
               ? options.threads
@@ -155,8 +171,8 @@ void ZipExtraction::work(int worker) {
 
 bool ZipExtraction::extractOne(ZipArchive& zip, Task& task, std::string& error) {
   const ZipEntry& entry = zip.entries()[task.entry];
-  std::filesystem::path temp =
-      task.file.parent_path() / ("." + task.file.filename().string() + ".part");
+  // Written beside the tree, under a name no entry can take, then moved into place.
+  const std::filesystem::path& temp = task.temp;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot write " + temp.string() + ": " + std::strerror(errno);
@@ -186,6 +202,7 @@ bool ZipExtraction::extractOne(ZipArchive& zip, Task& task, std::string& error) 
   if (read && !closed) error = "cannot write " + task.file.string() + ": " + std::strerror(errno);
   if (read && closed && std::rename(temp.c_str(), task.file.c_str()) == 0) {
     task.done = true;
+    if (++placed_ == 1 && tasks_.size() > 1) stopPoint("extract");
     return true;
   }
   if (read && closed)
@@ -232,41 +249,55 @@ void ZipExtraction::endJournal() {
   journaled_ = false;
 }
 
+void ZipExtraction::recordPhase(ExtractionJournal::Phase phase) {
+  if (!journaled_) return;
+  std::string error;
+  if (!ExtractionJournal().advance(target_, phase, error))
+    trace("cannot record the extraction into " + target_.string() + ": " + error);
+}
+
+void ZipExtraction::endOrHandOn(bool installed) {
+  // An owner who records the result ends the entry itself: until then a start after a
+  // crash sees the folder installed (or the attempt to discard).
+  if (claimed_)
+    recordPhase(installed ? ExtractionJournal::Phase::Done : ExtractionJournal::Phase::Download);
+  else
+    endJournal();
+  journaled_ = false;
+}
+
+void ZipExtraction::abandon() {
+  std::error_code ec;
+  std::filesystem::remove_all(staging_, ec);
+  std::filesystem::remove_all(parts_, ec);
+  endOrHandOn(false);
+}
+
 bool ZipExtraction::settle(bool succeeded) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::remove_all(parts_, ec);
   if (staging_.empty()) {
     for (const Task& t : tasks_)
       if (t.done) written_.push_back(t.file);
     // A folder left half-written stays recorded: the next start finishes or discards it.
-    if (succeeded) endJournal();
+    if (succeeded) endOrHandOn(true);
     return true;
   }
-  // Replacing the folder whole, nothing is left to recover either way.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  // From here the staging folder is whole: a start after a crash finishes the swap.
-  if (succeeded && journaled_) {
-    std::string error;
-    if (!ExtractionJournal().swapping(archive_, target_, error))
-      trace("cannot record the swap into " + target_.string() + ": " + error);
-  }
-  // An archive kept inside the folder is no part of the package: it stays where it is.
-  fs::path keptArchive;
-  const fs::path inside = archive_.lexically_normal().lexically_relative(target_);
-  if (succeeded && !inside.empty() && *inside.begin() != ".." &&
-      !fs::exists(fs::symlink_status(staging_ / inside, ec))) {
-    fs::create_directories((staging_ / inside).parent_path(), ec);
-    fs::rename(archive_, staging_ / inside, ec);
-    if (!ec) keptArchive = staging_ / inside;
+  // From here the staging folder is whole: a start after a crash finishes the swap. The
+  // archive, kept in the former folder when it was there, goes with it.
+  if (succeeded) {
+    recordPhase(ExtractionJournal::Phase::Swap);
+    stopPoint("swap");
   }
   const bool swapped = succeeded && swapIn();
   if (!swapped) {
-    if (!keptArchive.empty()) fs::rename(keptArchive, archive_, ec);
     fs::remove_all(staging_, ec);
   } else {
     for (const Task& t : tasks_)
       if (t.done) written_.push_back(target_ / t.file.lexically_relative(staging_));
   }
-  endJournal();
+  endOrHandOn(swapped);
   return swapped;
 }
 

@@ -3,10 +3,11 @@
 // "progress" (archive bytes read of the archive's size), then "complete", or "ioError"
 // with the reason. Events come on later turns, never inside start().
 //
-// Each file is written to a temporary file beside its place and renamed into it, so a
-// file is either whole or absent. Entries whose name could leave the folder are skipped
-// with a trace; entries of size 0 (folders, empty files) write nothing by default. When
-// a name occurs twice, the later entry wins, as when extracting in archive order.
+// Each file is written to a temporary file in a parts folder beside the tree (a name that
+// no entry can take) and renamed into its place, so a file is either whole or absent. Entries whose
+// name could leave the folder are skipped with a trace; entries of size 0 (folders, empty files)
+// write nothing by default. When a name occurs twice, the later entry wins, as when extracting in
+// archive order.
 //
 // With `wholeFolder`, the archive replaces the folder as a whole: the entries are written
 // into a fresh staging folder beside it, which takes the folder's place only once every
@@ -26,6 +27,7 @@
 
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/MainLoop.h"
+#include "platform/zip/ExtractionJournal.h"
 
 namespace platform {
 
@@ -82,6 +84,7 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   struct Task {
     std::size_t entry;
     std::filesystem::path file;
+    std::filesystem::path temp;
     bool done = false;
   };
 
@@ -104,10 +107,18 @@ class ZipExtraction : public EventDispatcher, private IoSource {
   bool swapIn();
   void finishWith(const std::string& failure);
   void endJournal();
+  void recordPhase(ExtractionJournal::Phase phase);
+  // The journal entry ended, or handed on to its owner in the phase the outcome gives.
+  void endOrHandOn(bool installed);
+  // Staged and part-written files removed, the folder left as it was.
+  void abandon();
 
   std::filesystem::path archive_;
   std::filesystem::path target_;
   bool journaled_ = false;
+  bool claimed_ = false;
+  std::filesystem::path parts_;
+  std::atomic<std::size_t> placed_{0};
   std::filesystem::path staging_;  // empty unless wholeFolder
   std::function<void(const std::filesystem::path&)> retire_;
   std::vector<Task> tasks_;
