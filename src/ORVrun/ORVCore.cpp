@@ -149,7 +149,10 @@ std::shared_ptr<platform::Record>& ORVCore::screen() {
 }
 
 bool ORVCore::isPad() {
-  const auto& metrics = screen();
+  return isPadScreen(screen());
+}
+
+bool ORVCore::isPadScreen(const RecordPtr& metrics) {
   return metrics && metrics->at("inchesWide").toNumber() > 4;
 }
 

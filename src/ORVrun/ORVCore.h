@@ -189,6 +189,8 @@ class ORVCore : public platform::Object {
   static std::shared_ptr<platform::Record>& screen();
   // The screen is more than 4 inches wide (4 exactly is a phone).
   static bool isPad();
+  // The same test on a screen metrics record.
+  static bool isPadScreen(const RecordPtr& metrics);
   // The full-screen height is below 1000 pixels (1000 exactly is not short).
   static bool isPhoneShort();
   // Frames per second of every duration (30).

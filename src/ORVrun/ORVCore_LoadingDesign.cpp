@@ -6,6 +6,7 @@
 #include "ORVrun/CoreCallbacks.h"
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/SplashLayout.h"
 #include "insert/Constants.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -41,35 +42,7 @@ void ORVCore::defineDesignBeforeLoad() {
   // Splash.
   const Value contain = newClipIn(clipValueAt(splash(), {"_Contain"}), "DesignSplash");
   writeMember(splash(), "contain", contain);
-  DisplayObject* loader = clipAt(contain, {"_Loader"});
-  DisplayObject* image = clipAt(contain, {"_Image"});
-  if (loader) {
-    loader->setScaleX(layout("DESIGN_SPLASH_SIZE"));
-    loader->setScaleY(layout("DESIGN_SPLASH_SIZE"));
-  }
-  if (image) {
-    image->setScaleX(layout("DESIGN_SPLASH_LOGO_SIZE"));
-    image->setScaleY(layout("DESIGN_SPLASH_LOGO_SIZE"));
-    image->setX(width / 2);
-    image->setY(height / 2 + layout("DESIGN_SPLASH_LOGO_POSITION"));
-  }
-  if (DisplayObject* logo = clipAt(contain, {"_Logo"})) {
-    logo->setX(width / 2);
-    logo->setY((image ? image->y() : height / 2) / 2);
-  }
-  if (loader) {
-    loader->setX(width / 2);
-    const double imageBottom = image ? image->y() + image->height() / 2 : height / 2;
-    loader->setY((imageBottom + height) / 2);
-  }
-  if (DisplayObject* text = clipAt(contain, {"_Text"})) {
-    if (auto* field = dynamic_cast<platform::TextField*>(clipAt(contain, {"_Text", "_Text"}))) {
-      field->setWidth(width);
-      field->setText(Constants::LOADING_COPYRIGHT_TEXT);
-    }
-    text->setX(0);
-    text->setY(height - text->height() + 2);
-  }
+  SplashLayout::place(contain, width, height, isPad());
 
   // Inner header and the web view's close bar.
   const Value headerClip = clipValueAt(interfaces(), {"_Header"});

@@ -3,6 +3,7 @@
 #include "ORVrun/ORVRoot.h"
 
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/SplashLayout.h"
 #include "insert/Constants.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Runtime.h"
@@ -59,6 +60,7 @@ std::shared_ptr<ORVRoot> ORVRoot::create(const Value& document) {
   auto root = std::make_shared<ORVRoot>();
   root->misc_ = kaLIpe::MiscTools::create(document);
   root->scene = outer;
+  SplashLayout::placeShellSplash(Value(outer));
   actualScene() = Value(outer);
   root->actualRoot = document;
   std::weak_ptr<ORVRoot> weak = root;

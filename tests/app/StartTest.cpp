@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "Main.h"
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVRoot.h"
 #include "ORVrun/interfaces/ORVFooter.h"
@@ -218,6 +219,34 @@ TEST_P(SplashPicture, ShowsTheProgressAtFortyPercent) {
   guide().host().writeSnapshot(std::string(GUIDE_APP_SNAPSHOTS) + "/" + name + ".png");
   testing_support::matchesGolden(*picture,
                                  std::string(GUIDE_TEST_DATA) + "/golden/" + name + ".png");
+}
+
+// The shell's own splash, shown from the first frame until the graphics movie is in, is
+// the splash that loading then fills: only the progress differs.
+TEST_P(SplashPicture, TheFirstFrameIsTheFinishedSplash) {
+  const auto [width, height] = GetParam();
+  start(width, height);
+  guide().run(1);
+  const auto first = guide().host().render()->clone();
+  ASSERT_TRUE(runUntilProgress(40));
+  const auto later = guide().host().render();
+  auto* loader = orv::clipAt(kaLIpe::readMember(ORVCore::splash(), "contain"), {"_Loader"});
+  ASSERT_TRUE(loader);
+  platform::Rect progress = loader->getBounds(&platform::Stage::current());
+  // Its edges are drawn antialiased.
+  progress = {progress.x - 2, progress.y - 2, progress.width + 4, progress.height + 4};
+  int off = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (progress.contains(x, y)) continue;
+      const std::uint32_t a = first->getPixel32(x, y), b = later->getPixel32(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) {
+          ++off;
+          break;
+        }
+    }
+  EXPECT_EQ(off, 0) << "pixels outside the progress differ between the first frame and 40 %";
 }
 
 TEST_P(SplashPicture, TheFirstSceneOnceTheSplashHasLeft) {

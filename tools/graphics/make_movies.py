@@ -142,9 +142,11 @@ def shell_movie():
     return f'''<?xml version="1.0" encoding="UTF-8"?>
 <!-- Written by tools/graphics/make_movies.py. The shell: the application's outer clip with
      the container of the graphics movie (_Scene), its first splash (_Splash, shown until the
-     graphics movie is in), the test layer (_Tests) and its reference size (_Screen). -->
+     graphics movie is in: the same drawing as the graphics movie's splash, laid out by the
+     root for the screen), the test layer (_Tests) and its reference size (_Screen). -->
 <movie format="1" width="{WIDTH}" height="{HEIGHT}" frameRate="30" background="{NAVY}">
   <library>
+{loader_clip()}
     <sprite class="SquareInvisibleA" behaviour="removeOnFirstFrame">
       {rect(WHITE, 0, 0, 10, 10)}
     </sprite>
@@ -152,8 +154,8 @@ def shell_movie():
       <frame>
         <shape name="_Screen" alpha="0"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
         <sprite name="_Splash">
-          {rect(NAVY, 0, 0, 2400, 2400)}
-          {text("_Name", 0, 120, WIDTH, line_height(56), 56, WHITE, "Orvalis", bold=True, align="center")}
+          {splash_back()}
+          <sprite name="_Contain">{splash_content()}</sprite>
         </sprite>
         <sprite name="_Scene"/>
         <sprite name="_Tests"><instance symbol="SquareInvisibleA"/></sprite>
@@ -195,13 +197,24 @@ def emblem():
 
 
 def splash_symbols():
-    ch = line_height(SMALL)
     return f'''{loader_clip()}
 
     <!-- The splash content, placed by the core for the screen: _Image (the mark, centred),
          _Logo (the name, centred), _Loader (the progress), _Text (the line at the bottom). -->
     <sprite class="DesignSplash">
-      <sprite name="_Image">
+      {splash_content()}
+    </sprite>
+
+    <!-- The splash of the scene: a full-screen back and the holder of its content. -->
+    <sprite class="Splash">
+      {splash_back()}
+      <sprite name="_Contain"/>
+    </sprite>'''
+
+
+def splash_content():
+    ch = line_height(SMALL)
+    return f'''<sprite name="_Image">
           {emblem()}
       </sprite>
       <sprite name="_Logo">
@@ -212,15 +225,13 @@ def splash_symbols():
       <instance symbol="DesignLoader" name="_Loader"/>
       <sprite name="_Text">
         {text("_Text", 0, 0, WIDTH, ch + 10, SMALL, STONE, "", align="center")}
-      </sprite>
-    </sprite>
+      </sprite>'''
 
-    <!-- The splash of the scene: a full-screen back and the holder of its content. -->
-    <sprite class="Splash">
-      {rect(NAVY, 0, 0, WIDTH, TALL, name="_Back")}
-      <shape><beginGradientFill type="linear" colors="{NAVY} {NAVY_DARK}" box="{WIDTH} {TALL} 90"/><drawRect x="0" y="0" width="{WIDTH}" height="{TALL}"/><endFill/></shape>
-      <sprite name="_Contain"/>
-    </sprite>'''
+
+def splash_back():
+    return (f'{rect(NAVY, 0, 0, WIDTH, TALL, name="_Back")}'
+            f'<shape><beginGradientFill type="linear" colors="{NAVY} {NAVY_DARK}" box="{WIDTH} {TALL} 90"/>'
+            f'<drawRect x="0" y="0" width="{WIDTH}" height="{TALL}"/><endFill/></shape>')
 
 
 # ==== bars: the header's faces, the footer's buttons and its two pop-ups ====
