@@ -68,7 +68,7 @@ TEST_F(CreditsScreenTest, TheTextTakesItsStylesFromTheSamples) {
   EXPECT_NE(html.find("Conception"), std::string::npos);
   EXPECT_EQ(text->text().rfind("Orvalis", 1), 1u) << "after the opening line break";
   EXPECT_NEAR(text->height(), text->box().textHeight() + 50, 1e-9);
-  EXPECT_EQ(field({"_ButtonMail", "_Text"})->text(), "Nous écrire");
+  EXPECT_EQ(field({"_ButtonMail", "_Text"})->text(), "Contacter par mail");
   EXPECT_EQ(field({"_Copyright", "_Text"})->text(), "Orvalis · Office de tourisme de Vaudrac");
 
   // The button 10 under the text, the link 10 under the button.
@@ -86,7 +86,7 @@ TEST_F(CreditsScreenTest, TheMailButtonAndTheLinkActOnATapOnly) {
   tap(part({"_ButtonMail"}));
   ASSERT_EQ(mail->mails().size(), 1u);
   EXPECT_EQ(mail->mails()[0].to, "office@vaudrac-tourisme.example");
-  EXPECT_EQ(mail->mails()[0].subject, "Découvrez Vaudrac avec Orvalis");
+  EXPECT_EQ(mail->mails()[0].subject, "Contact");
   EXPECT_EQ(mail->mails()[0].body, "");
 
   tap(part({"_Copyright"}));
@@ -119,7 +119,7 @@ TEST_F(CreditsScreenTest, TheLabelsFollowTheLanguageChosenAfterLoading) {
   tap(english);
   ASSERT_EQ(ORVCore::actualLanguage(), "uk");
   openCredits();
-  EXPECT_EQ(field({"_ButtonMail", "_Text"})->text(), "Write to us");
+  EXPECT_EQ(field({"_ButtonMail", "_Text"})->text(), "Contact us by e-mail");
   EXPECT_EQ(field({"_Copyright", "_Text"})->text(), "Orvalis · Vaudrac tourist office");
   EXPECT_NE(field({"_Text", "_Text"})->text().find("The guide to the tours of Vaudrac."),
             std::string::npos);
@@ -136,7 +136,7 @@ TEST_F(CreditsScreenTest, FromTheFirstLanguageChoiceTheHeaderTakesTheCreditsTitl
   ASSERT_EQ(currentScene(), "credits");
   auto* title =
       dynamic_cast<platform::TextField*>(orv::clipAt(orv::ORVHeader::titleClip(), {"_Text"}));
-  EXPECT_EQ(title->text(), "Crédits");
+  EXPECT_EQ(title->text(), "Informations");
   EXPECT_TRUE(back->visible());
   tapReturn();
   EXPECT_EQ(currentScene(), "setting") << "back in the history";

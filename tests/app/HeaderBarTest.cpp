@@ -149,14 +149,14 @@ TEST_F(HeaderBarTest, ATitleThatFitsIsCentredAndOneTooLongScrollsBetweenPauses) 
   EXPECT_EQ(title()->x(), left) << "where it rests again";
 }
 
-// The phone, where the first start's title is wider than the room between the buttons.
+// The phone, where a long title is wider than the room between the buttons.
 class HeaderBarPhoneTest : public HeaderBarTest {
  protected:
   void SetUp() override { startGuide(375, 667, "fr"); }
 };
 
 TEST_F(HeaderBarPhoneTest, HiddenButtonsLeaveTheirRoomToTheTitle) {
-  const std::string language = "Langue · Language";
+  const std::string language = "Langues · Languages · Idiomas";
   const double shownX = mask()->x(), shownWidth = mask()->width();
   openInner(language);
   ASSERT_GT(title()->width(), shownWidth) << "too long between the buttons";

@@ -57,35 +57,36 @@ TEST_F(StepContestTest, TheFormRefusesBadInputGatheringItsErrorsInOneAlert) {
        "",
        "",
        false,
-       "Vérifiez : Nom manquant, Adresse e-mail manquante, Acceptez le règlement",
+       "Vérifiez : Aucun nom n'a été saisi, Aucun e-mail n'a été saisi, Vous devez accepter le "
+       "règlement du jeu",
        {"_Name", "_Mail"}},
       {"confirmation differs by case",
        "Ana",
        "ana@test.fr",
        "Ana@test.fr",
        true,
-       "Vérifiez : Les adresses diffèrent",
+       "Vérifiez : L'e-mail et sa confirmation ne correspondent pas",
        {"_Mail", "_MailConfirm"}},
       {"no point",
        "Ana",
        "ana@testfr",
        "ana@testfr",
        true,
-       "Vérifiez : Adresse e-mail invalide",
+       "Vérifiez : L'e-mail saisi n'est pas valide",
        {"_Mail"}},
       {"blanks only for a name",
        "   ",
        "ana@test.fr",
        "ana@test.fr",
        true,
-       "Vérifiez : Nom manquant",
+       "Vérifiez : Aucun nom n'a été saisi",
        {"_Name"}},
       {"a mail already used",
        "Bob",
        "bob@test.fr",
        "bob@test.fr",
        true,
-       "Vérifiez : Adresse déjà utilisée",
+       "Vérifiez : L'e-mail existe déjà",
        {"_Mail"}},
   };
   startGuide();
@@ -186,7 +187,7 @@ TEST_F(StepContestTest, AContestQuizEndsOnTheScoreWindowAndItsScoreReachesTheBoa
   EXPECT_EQ(fieldText(orv::clipValueAt(panel, {"_Texts", "_Text"})),
             "Vous avez 3 points sur le circuit de la vieille ville.");
   EXPECT_EQ(fieldText(orv::clipValueAt(panel, {"_ButtonScore", "_Up", "_Text"})),
-            "Meilleurs scores");
+            "Voir le Classement");
   EXPECT_GT(record.get("timeGlobal").toNumber(), 0);
   // The upload, its check key computed as the board computes it.
   ASSERT_TRUE(guide().runUntil([&] { return !server().requests("score").empty(); }, 100));

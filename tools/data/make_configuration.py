@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the guide's shipped configuration (data/ORV/data/build/define/default.xml). The
-demo board's (newer by its date) is written by the board's own builder.
+"""Writes the guide's shipped configuration (data/ORV/data/build/define/default.xml), with
+the texts of the board's configuration (demo/board/configuration.xml). The board's own
+document (newer by its date) is written by the board's builder.
 
 Run from the repository root:  python3 tools/data/make_configuration.py
 """
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
 BOARD = "http://127.0.0.1:8080"
@@ -15,10 +17,11 @@ VALUES = {
     "bookmark": "ORV/data/bitmap/interfaces/bookmark.png",
     "colorMapPath": "#EB6A08",
     "weightMapPath": "6",
-    "settingLanguage": "Langue · Language",
-    "contactMail": "contact@orvalis-guide.fr",
-    "pathUploadiOS": "https://apps.apple.com/app/id583920147",
-    "pathUploadAndroid": "https://play.google.com/store/apps/details?id=fr.orvalis.guide",
+    "settingLanguage": "Langues",
+    "contactMail": "office@vaudrac-tourisme.example",
+    # Store pages: reserved example addresses with the stores' forms (no real application).
+    "pathUploadiOS": "https://apps.example.com/app/id000000000",
+    "pathUploadAndroid": "https://play.example.com/store/apps/details?id=example.orvalis.guide",
     "versionUpload": "",
     "facebookImage": BOARD + "/images/share.jpg -distant",
     "imageServer": BOARD + "/images/marks/",
@@ -29,135 +32,28 @@ VALUES = {
 
 LANG_VALUES = {
     "FR": {"advert": "", "url": BOARD + "/site/fr/", "scoreURL": "intern",
-           "mail": "partage@orvalis-guide.fr"},
+           "mail": "partage@vaudrac-tourisme.example"},
     "UK": {"advert": "", "url": BOARD + "/site/en/", "scoreURL": "intern",
-           "mail": "share@orvalis-guide.fr"},
+           "mail": "share@vaudrac-tourisme.example"},
 }
 
-# key: (French, English). Alert text lists: title , message , button [, button].
-TEXTS = {
-    "applicationName": ("Orvalis", "Orvalis"),
-    "title": ("Circuits", "Tours"),
-    "alertDownload": ("Téléchargement en cours , Un circuit est en cours de téléchargement. Ouvrir quand même celui-ci ? , Ouvrir , Annuler",
-                      "Download under way , A tour is being downloaded. Open this one anyway? , Open , Cancel"),
-    "alertUpload": ("Mise à jour , Une nouvelle version d'Orvalis est disponible. , Mettre à jour",
-                    "Update , A new version of Orvalis is available. , Update"),
-    "errorLoading": ("Oups , Une partie du guide n'a pas pu être chargée : il démarre avec ce qu'il a. , Ok",
-                     "Oops , Part of the guide could not be loaded: it starts with what it has. , Ok"),
-    "bookmarkLine": ("Mes favoris", "My bookmarks"),
-    "buttonFacebookUnlog": ("Se déconnecter de Facebook", "Log out of Facebook"),
-    "buttonMail": ("Nous écrire", "Write to us"),
-    "buttonReset": ("Effacer mes traces", "Erase my traces"),
-    "changeLanguage": ("Changer de langue , Passer en *lan* ? Les circuits téléchargés et les favoris seront effacés. , Oui , Non",
-                       "Change language , Switch to *lan*? Downloaded tours and bookmarks will be removed. , Yes , No"),
-    "choiceScoreMode": ("Mode de jeu , Jouer en mode concours ou en mode libre ? , Concours , Libre",
-                        "Game mode , Play in contest mode or free mode? , Contest , Free"),
-    "choiceScoreModeFree": ("Mode libre , Jouer sans compter vos points ? , Oui , Non",
-                            "Free mode , Play without counting your points? , Yes , No"),
-    "choiceScoreModeSave": ("Mode concours , Jouer en comptant vos points pour un profil ? , Oui , Non",
-                            "Contest mode , Play and count your points for a profile? , Yes , No"),
-    "copyright": ("© Orvalis · Office de tourisme de Vaudrac", "© Orvalis · Vaudrac tourist office"),
-    "credits": ("Crédits", "Credits"),
-    "creditsInformation": ("[t]Orvalis[/t][br/]Le guide des circuits de Vaudrac.[br/][br/][st]Conception[/st][br/]Office de tourisme de Vaudrac[br/][br/][st]Textes et photos[/st][br/]Service du patrimoine",
-                           "[t]Orvalis[/t][br/]The guide to the tours of Vaudrac.[br/][br/][st]Design[/st][br/]Vaudrac tourist office[br/][br/][st]Texts and photos[/st][br/]Heritage department"),
-    "deleteWay": ("Supprimer , Supprimer le circuit « *name* » de l'appareil ? , Oui , Non",
-                  "Delete , Remove the tour “*name*” from the device? , Yes , No"),
-    "deleteWayFailed": ("Supprimer , Le circuit « *name* » n'a pas pu être supprimé de l'appareil ; il reste tel quel. , Ok",
-                        "Delete , The tour “*name*” could not be removed from the device; it stays as it was. , Ok"),
-    "downloadWay": ("Télécharger , Télécharger le circuit « *name* » (*size*) ? , Oui , Non",
-                    "Download , Download the tour “*name*” (*size*)? , Yes , No"),
-    "downloadWayError": ("Pas de connexion , Le téléchargement demande une connexion à Internet. , Ok",
-                         "No connection , Downloading needs an Internet connection. , Ok"),
-    "downloadWayFailed": ("Téléchargement interrompu , Le circuit « *name* » n'a pas pu être téléchargé entièrement ; rien n'a changé sur l'appareil. Réessayez plus tard. , Ok",
-                          "Download interrupted , The tour “*name*” could not be downloaded whole; nothing changed on the device. Please try again later. , Ok"),
-    "downloadWayWait": ("Patience , Ce circuit est déjà en cours de téléchargement. , Ok",
-                        "Please wait , This tour is already being downloaded. , Ok"),
-    "errorConnection": ("Connexion , Cette fonction demande une connexion à Internet. , Ok",
-                        "Connection , This needs an Internet connection. , Ok"),
-    "errorFacebook": ("Facebook , La connexion à Facebook a échoué. , Ok",
-                      "Facebook , Logging in to Facebook failed. , Ok"),
-    "errorWayNotLoad": ("Circuit , Téléchargez d'abord ce circuit. , Ok",
-                        "Tour , Download this tour first. , Ok"),
-    "facebookDeconnection": ("Facebook , Vous êtes déconnecté de Facebook. , Ok",
-                             "Facebook , You are logged out of Facebook. , Ok"),
-    "facebookDescription": ("Orvalis , Je découvre Vaudrac avec Orvalis.",
-                            "Orvalis , I am discovering Vaudrac with Orvalis."),
-    "facebookError": ("Le partage sur Facebook a échoué.", "Sharing on Facebook failed."),
-    "footerSearchByCode": ("Recherche par code", "Search by code"),
-    "footerSearchByTerm": ("Recherche par mot", "Search by term"),
-    "footerSearchTitle": ("Rechercher", "Search"),
-    "footerShareTitle": ("Partager", "Share"),
-    "footerShareWithFacebook": ("Sur Facebook", "On Facebook"),
-    "footerShareWithMail": ("Par e-mail", "By e-mail"),
-    "gamePlayAll": ("Concours , Vous avez joué toutes vos parties. , Ok",
-                    "Contest , You have played all your games. , Ok"),
-    "gamePlayNumber": ("Concours , Il vous reste *x* parties. , Jouer , Annuler",
-                       "Contest , *x* games left. , Play , Cancel"),
-    "gamePreparation": ("Quiz , Préparez-vous : le chronomètre va démarrer. , C'est parti",
-                        "Quiz , Get ready: the timer is about to start. , Go"),
-    "gameReturn": ("Quitter , Quitter la partie en cours ? , Oui , Non",
-                   "Leave , Leave the game under way? , Yes , No"),
-    "headerScoreButtonFree": ("Libre", "Free"),
-    "headerScoreButtonSave": ("Concours", "Contest"),
-    "headerScorePoints": ("*point* pt", "*point* pt"),
-    "headerScoreTime": ("*M*:*S*", "*M*:*S*"),
-    "headerScoreUserAnonyme": ("Anonyme", "Anonymous"),
-    "homeAuto": ("Bienvenue , Télécharger maintenant les circuits conseillés ? , Oui , Plus tard",
-                 "Welcome , Download the recommended tours now? , Yes , Later"),
-    "logChoiceChoose": ("Choisissez votre profil", "Choose your profile"),
-    "logChoiceNew": ("Nouveau profil", "New profile"),
-    "logChoiceSubmit": ("Valider", "Confirm"),
-    "mailObject": ("Découvrez Vaudrac avec Orvalis", "Discover Vaudrac with Orvalis"),
-    "markPage": ("Page X", "Page X"),
-    "openURL": ("Quitter , Ouvrir cette page dans le navigateur ? , Oui , Non",
-                "Leave , Open this page in the browser? , Yes , No"),
-    "openURLDefault": ("Site , Ouvrir le site de l'office de tourisme ? , Oui , Non",
-                       "Web site , Open the tourist office's web site? , Yes , No"),
-    "rateBox": ("Vous aimez Orvalis ? , Donnez-nous votre avis. , Noter , Plus tard , Ne plus demander",
-                "Enjoying Orvalis? , Tell us what you think. , Rate , Later , Never"),
-    "removeUser": ("Profil , Supprimer ce profil ? , Oui , Non",
-                   "Profile , Remove this profile? , Yes , No"),
-    "resetCookies": ("Effacer , Effacer vos parties, profils et étapes consultées ? , Oui , Non",
-                     "Erase , Erase your games, profiles and visited steps? , Yes , No"),
-    "resetCookiesConfirm": ("Effacer , Vos traces sont effacées. , Ok",
-                            "Erase , Your traces are erased. , Ok"),
-    "scoreSaveNoUser": ("Concours , Choisissez un profil pour enregistrer votre score. , Ok",
-                        "Contest , Choose a profile to save your score. , Ok"),
-    "scoreSaveTime": ("Concours , Vous avez joué vos *x* parties : revenez dans quelques jours pour rejouer. , Ok",
-                      "Contest , You have played your *x* games: come back in a few days to play again. , Ok"),
-    "scoreShowBack": ("Retour", "Back"),
-    "scoreShowFacebook": ("Partager", "Share"),
-    "scoreShowHighScore": ("Meilleurs scores", "High scores"),
-    "scoreStepEnd": ("Bravo ! Vous avez *point* points.", "Well done! You have *point* points."),
-    "searchInput": ("Un mot, un lieu…", "A word, a place…"),
-    "searchCodeInput": ("Code de l'étape", "Step code"),
-    "searchWait": ("Recherche…", "Searching…"),
-    "searchCodeWait": ("Recherche du code…", "Looking for the code…"),
-    "searchNothing": ("Aucun résultat", "Nothing found"),
-    "searchCodeNothing": ("Aucune étape avec ce code", "No step with this code"),
-    "settings": ("Réglages", "Settings"),
-    "settingsLanguage": ("Langue", "Language"),
-    "settingsReset": ("Mes traces", "My traces"),
-    "submit": ("Inscription", "Sign up"),
-    "submitCountry": ("Pays", "Country"),
-    "submitError": ("Inscription , Vérifiez les champs en rouge. , Ok",
-                    "Sign up , Check the fields in red. , Ok"),
-    "submitErrorAccept": ("Acceptez le règlement", "Accept the rules"),
-    "submitErrorMail": ("Adresse e-mail manquante", "E-mail address missing"),
-    "submitErrorMailConfirm": ("Les adresses diffèrent", "The addresses differ"),
-    "submitErrorMailExist": ("Adresse déjà utilisée", "Address already used"),
-    "submitErrorMailValid": ("Adresse e-mail invalide", "Invalid e-mail address"),
-    "submitErrorName": ("Nom manquant", "Name missing"),
-    "submitInputMandatory": ("* champ obligatoire", "* required field"),
-    "submitMail": ("E-mail *", "E-mail *"),
-    "submitMailConfirm": ("Confirmer l'e-mail *", "Confirm e-mail *"),
-    "submitName": ("Nom *", "Name *"),
-    "submitNewsletter": ("Recevoir les nouvelles de Vaudrac", "Receive news from Vaudrac"),
-    "submitRules": ("Règlement du concours", "Contest rules"),
-    "submitRulesAccept": ("J'accepte le règlement", "I accept the rules"),
-    "submitTown": ("Ville", "Town"),
-    "submitValid": ("Valider", "Confirm"),
-}
+# The texts are the board's own, read from its configuration: the shipped copy says what
+# the board's server says, in both languages.
+BOARD_SOURCE = "demo/board/configuration.xml"
+LANG_CODES = {"FR": "fr", "UK": "uk"}
+
+
+def board_texts(path=BOARD_SOURCE):
+    """key -> {language code in capitals: text}, in the board's order."""
+    texts = ET.parse(path).getroot().find("texts")
+    out = {}
+    for t in texts.findall("text"):
+        out[t.get("key")] = {code: t.get(lang) for code, lang in LANG_CODES.items()}
+        missing = [code for code, text in out[t.get("key")].items() if not text]
+        if missing:
+            raise SystemExit(f"{path}: text {t.get('key')} has no {', '.join(missing)} version")
+    return out
+
 
 LANGUAGES = [("lan1", "fr", "1", "Français", "ORV/data/bitmap/interfaces/flag_fr.png"),
              ("lan2", "uk", "2", "English", "ORV/data/bitmap/interfaces/flag_uk.png")]
@@ -200,8 +96,9 @@ def document(date, comment):
            element("values", values)]
     for code, fields in LANG_VALUES.items():
         out.append(element("values" + code, fields))
-    for i, code in enumerate(["FR", "UK"]):
-        out.append(element("text" + code, {k: v[i] for k, v in TEXTS.items()}))
+    texts = board_texts()
+    for code in LANG_CODES:
+        out.append(element("text" + code, {k: v[code] for k, v in texts.items()}))
     for key, code, numero, title, image in LANGUAGES:
         out.append(element(key, {"language": code, "numero": numero, "title": title,
                                  "image": image}))
