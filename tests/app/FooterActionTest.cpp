@@ -299,7 +299,7 @@ TEST_F(FooterActionTest, SharingTakesItsTextsFromTheScene) {
   core->actualSceneName() = "home";
   ORVInterfaces::share();
   choose(0);
-  EXPECT_EQ(mail->mails().back().to, "contact@orvalis-guide.fr");
+  EXPECT_EQ(mail->mails().back().to, "contact@orvalis.example");
   // A failed log-in: the alert.
   ORVInterfaces::share_fail();
   ASSERT_FALSE(alerts->shown().empty());
