@@ -489,11 +489,13 @@ class ORVCore : public platform::Object {
   static bool readPosition(const std::string& text, double& lat, double& lng);
 
  private:
-  // The steps of an opening and a closing (ORVCore_Windows.cpp).
-  void showWindow(const Value& window);
+  // The steps of an opening and a closing (ORVCore_Windows.cpp): the show step once the
+  // window's pictures are in, the end of its slide in, and the hide step once it has slid up.
+  void openWindow__show(const Value& window);
+  void openWindow__endTransition(const Value& window);
   // `replaced`: another window takes its place, so scene changes stay refused.
   void closeWindowNow(const Value& window, const Value& param, bool replaced);
-  void hideWindow(const Value& window);
+  void openWindow__hide(const Value& window);
 
  public:
   // ---- Scene table (the scene manager) ----

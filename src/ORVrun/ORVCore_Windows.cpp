@@ -204,7 +204,8 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
     writeMember(window, "valueLoadDesignAtOpening", *opening - 1);
     if (--*opening != 0) return;
     auto self = weak.lock();
-    if (self && flag(window, "isOpen") && self->actualWindow == window) self->showWindow(window);
+    if (self && flag(window, "isOpen") && self->actualWindow == window)
+      self->openWindow__show(window);
   };
   auto oneMore = [opening, held] {
     ++*opening;
@@ -255,7 +256,7 @@ void ORVCore::openWindow(const Value& window, bool state, const std::string& tex
   oneLess();
 }
 
-void ORVCore::showWindow(const Value& window) {
+void ORVCore::openWindow__show(const Value& window) {
   const Value param = readMember(window, "param");
   const Value params = readMember(window, "params");
   const bool keepFooter = flag(param, "hasFooter");
@@ -267,12 +268,8 @@ void ORVCore::showWindow(const Value& window) {
   std::weak_ptr<ORVCore> weak = std::static_pointer_cast<ORVCore>(shared_from_this());
   const kaLIpe::WeakValue held(window);
   slide(window, "openY", flag(params, "noTransition"), [weak, held] {
-    // The end of the slide in: a window that hides the scene takes its section away.
-    const Value window = held.value();
-    auto self = weak.lock();
-    if (!self || !flag(window, "isOpen") || !flag(window, "hideScene")) return;
-    if (auto* section = kaLIpe::displayOf(self->actualSection()))
-      if (auto* parent = section->parent()) parent->removeChild(section);
+    if (auto self = weak.lock(); self && !held.isNothing())
+      self->openWindow__endTransition(held.value());
   });
   launch(readMember(window, "functionOpen"));
   const std::string sound = kaLIpe::textOf(readMember(window, "audio"));
@@ -291,6 +288,13 @@ void ORVCore::showWindow(const Value& window) {
   show(clipValueAt(windows(), {"_Hide"}), true);
   if (flag(params, "autoHeader")) ORVHeader::setHide(true);
   if (flag(params, "noFooter") && !keepFooter) ORVFooter::open(false);
+}
+
+void ORVCore::openWindow__endTransition(const Value& window) {
+  // A window that hides the scene takes its section away.
+  if (!flag(window, "isOpen") || !flag(window, "hideScene")) return;
+  if (auto* section = kaLIpe::displayOf(actualSection()))
+    if (auto* parent = section->parent()) parent->removeChild(section);
 }
 
 void ORVCore::closeWindowNow(const Value& window, const Value& param, bool replaced) {
@@ -324,12 +328,12 @@ void ORVCore::closeWindowNow(const Value& window, const Value& param, bool repla
   std::weak_ptr<ORVCore> weak = std::static_pointer_cast<ORVCore>(shared_from_this());
   const kaLIpe::WeakValue held(window);
   slide(window, "upClose", flag(readMember(window, "params"), "noTransition"), [weak, held] {
-    if (auto self = weak.lock(); self && !held.isNothing()) self->hideWindow(held.value());
+    if (auto self = weak.lock(); self && !held.isNothing()) self->openWindow__hide(held.value());
   });
   if (actualWindow == window) actualWindow = Value::null();
 }
 
-void ORVCore::hideWindow(const Value& window) {
+void ORVCore::openWindow__hide(const Value& window) {
   // Opened again while it slid up: it stays.
   if (flag(window, "isOpen")) return;
   const Value params = readMember(window, "params");

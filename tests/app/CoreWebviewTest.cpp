@@ -72,7 +72,7 @@ TEST_F(CoreWebviewTest, TheViewCoversItsRectangleInPixels) {
     ORVCore::openWebview("https://board.example/page.html", c.width, c.height, c.x, c.y, true, true,
                          Value(), c.buttonClose);
     ASSERT_TRUE(shown()) << c.name;
-    const auto& r = shown()->viewport();
+    const auto& r = shown()->viewPort();
     EXPECT_EQ(r.x, c.expected.x) << c.name;
     EXPECT_EQ(r.y, c.expected.y) << c.name;
     EXPECT_EQ(r.width, c.expected.width) << c.name;
@@ -95,7 +95,7 @@ TEST_F(CoreWebviewTest, OpeningAgainReplacesTheViewUnlessNotForced) {
   // Not forced: the same view loads the next address, keeping its rectangle.
   ORVCore::openWebview("https://c.example/", 10, 10, 0, 0, true, false, note("c closed"));
   EXPECT_EQ(shown(), second);
-  EXPECT_EQ(second->viewport().width, 768);
+  EXPECT_EQ(second->viewPort().width, 768);
   EXPECT_EQ(second->loads(),
             (std::vector<std::string>{"https://b.example/", "https://c.example/"}));
   ORVCore::webview().googleMap = true;

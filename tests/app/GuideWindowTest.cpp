@@ -59,7 +59,7 @@ TEST_F(GuideWindowTest, BarsMeasureAndTheWebViewSitsBetweenThem) {
                        true);
   auto view = ORVCore::webview().target;
   ASSERT_TRUE(view);
-  EXPECT_GT(view->viewport().y, top * ORVCore::screen()->at("ratio").toNumber())
+  EXPECT_GT(view->viewPort().y, top * ORVCore::screen()->at("ratio").toNumber())
       << "below the close bar";
   ORVCore::openWebview("");
   EXPECT_FALSE(ORVCore::webview().target);

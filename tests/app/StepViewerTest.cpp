@@ -53,6 +53,11 @@ TEST_F(StepViewerTest, APictureFitsAndZoomsBetweenItsFitSizeAndItsNativeSize) {
   EXPECT_DOUBLE_EQ(image->scaleX(), 0.5);
   EXPECT_DOUBLE_EQ(image->x(), 0);
   EXPECT_NEAR(image->y(), (H - 400) / 2, 1e-6);
+  // The picture keeps that fit.
+  const Value shown(image->shared_from_this());
+  EXPECT_DOUBLE_EQ(kaLIpe::readMember(shown, "scaleInit").toNumber(), 0.5);
+  EXPECT_DOUBLE_EQ(kaLIpe::readMember(shown, "xInit").toNumber(), 0);
+  EXPECT_NEAR(kaLIpe::readMember(shown, "yInit").toNumber(), (H - 400) / 2, 1e-6);
   EXPECT_TRUE(zoomShown());
   EXPECT_TRUE(step().hasPictureScreenSize);
 

@@ -139,6 +139,8 @@ class ORVStep : public ScreenSkeleton {
   void openImage(const std::string& path, bool isPlan = false, const Value& listPosition = Value());
   // The video page of that id under the header.
   void openVideo(const std::string& id);
+  // The address in the system browser.
+  static void openUrl(const std::string& url);
   // The viewer shows a picture.
   bool isPictureShown() const { return hasPictureFullSize; }
   // One frame of the viewer: its tap window, pan, pinch and picture swipe (the circuit
@@ -225,6 +227,10 @@ class ORVStep : public ScreenSkeleton {
 
  protected:
   std::string traceLabel() const override { return "> STEP"; }
+  // A trace under the screen's label when the condition holds (it writes nothing).
+  void ti(const std::string& text, bool condition) const {
+    if (condition) t(text);
+  }
   void defineValuesBeforeLoad() override;
   void defineEvents() override;
   void defineOpen() override;
@@ -307,6 +313,9 @@ class ORVStep : public ScreenSkeleton {
   // Viewer (ORVStep_Viewer.cpp, ORVStep_ViewerTouch.cpp).
   void defineViewerEvents();
   Value pictureImage() const;
+  // The fit scale that the layout keeps on the picture (its scaleInit, beside xInit and
+  // yInit); 1 for a picture not laid out.
+  static double fitScale(const Value& picture);
   void applyPicture();
   void applyPictureSize();
   void checkPlanPosition();
@@ -331,14 +340,9 @@ class ORVStep : public ScreenSkeleton {
   void upPictureSwip();
 
   Value holderShown_ = Value::null();
-  // The viewer's picture loads (only the last one arrives) and whether one is under way;
-  // the fit scale and position of the picture shown.
+  // The viewer's picture loads (only the last one arrives) and whether one is under way.
   unsigned pictureLoad_ = 0;
   bool pictureLoading_ = false;
-  struct Fit {
-    double scale = 1, x = 0, y = 0;
-  };
-  Fit pictureFit_;
   bool slideUnderWay_ = false;
   // Counts page openings; a slide-out that ends after a newer opening, or after the screen
   // was left, builds nothing.

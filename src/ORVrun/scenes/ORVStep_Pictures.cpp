@@ -155,7 +155,7 @@ void ORVStep::downImage(const Value&) {
       const std::string full = kaLIpe::textOf(readMember(actualImage, "full"));
       if (!full.empty()) openImage(Tools::pathFromStorage(actualPathLocal + "image/" + full));
     } else if (after(mode, "url:", rest)) {
-      if (const auto& web = ORVCore::Web()) web->GetURL(Value(rest));
+      openUrl(rest);
     }
   } else if (dataImage.click == 1 && video) {
     openVideo(rest);
@@ -176,6 +176,10 @@ void ORVStep::openVideo(const std::string& id) {
   const double top = ORVInterfaces::headerRealHeight();
   ORVCore::openWebVideo(id, stageWidth(), stageHeight() - top, 0, top);
   Tools::setOrientation("any");
+}
+
+void ORVStep::openUrl(const std::string& url) {
+  if (const auto& web = ORVCore::Web()) web->GetURL(Value(url));
 }
 
 void ORVStep::downLink(const Value& event) {

@@ -70,6 +70,11 @@ Value ORVStep::pictureImage() const {
   return childNamed(pictureHolder(), "image");
 }
 
+double ORVStep::fitScale(const Value& picture) {
+  const Value scale = readMember(picture, "scaleInit");
+  return scale.isNumber() ? scale.toNumber() : 1;
+}
+
 // ---- Opening ----
 
 void ORVStep::openImage(const std::string& path, bool isPlan, const Value& listPosition) {
@@ -251,11 +256,12 @@ void ORVStep::applyPictureSize() {
       image->setX(0);
       image->setY((H - image->height()) / 2);
     }
-    pictureFit_ = {image->scaleX(), image->x(), image->y()};
-  } else {
-    pictureFit_ = {1, 0, 0};
+    // The picture keeps its fit scale and place.
+    writeMember(picture, "scaleInit", image->scaleX());
+    writeMember(picture, "xInit", image->x());
+    writeMember(picture, "yInit", image->y());
   }
-  ORVHeader::displayZoom(image && pictureFit_.scale < 1);
+  ORVHeader::displayZoom(image && fitScale(picture) < 1);
   applyPictureHeader();
   if (auto* back = part(window(), {"_Back"})) {
     back->setWidth(W);
@@ -398,7 +404,7 @@ void ORVStep::orientationStep() {
   } else if (const auto& view = ORVCore::webview().target) {
     const double ratio = metrics->at("ratio").toNumber();
     const double top = ORVInterfaces::headerRealHeight();
-    view->setViewport({0, top * ratio, stageWidth() * ratio, (stageHeight() - top) * ratio});
+    view->setViewPort({0, top * ratio, stageWidth() * ratio, (stageHeight() - top) * ratio});
   }
   applyPictureHeader();
 }

@@ -188,19 +188,21 @@ void ORVStep::loopPictureSize() {
       !first || !second || image->scaleX() > 1)
     return;
   const PictureSize& pinch = dataPictureSize;
+  const Value shown = pictureImage();
+  const double fit = fitScale(shown);
   const double distance = std::hypot(second->x - first->x, second->y - first->y);
   const double factor = 1 + (distance - pinch.shift) / Constants::VALUE_PICTURE_SIZE_TOLERANCE;
-  const double scale = std::clamp(pinch.size * factor, std::min(pictureFit_.scale, 1.0), 1.0);
+  const double scale = std::clamp(pinch.size * factor, std::min(fit, 1.0), 1.0);
   image->setScaleX(scale);
   image->setScaleY(scale);
   image->setX(pinch.xShift - (image->width() - pinch.widthShift) * pinch.center.xPercent);
   image->setY(pinch.yShift - (image->height() - pinch.heightShift) * pinch.center.yPercent);
   checkPicturePosition();
-  if (scale <= pictureFit_.scale) {
-    image->setX(pictureFit_.x);
-    image->setY(pictureFit_.y);
+  if (scale <= fit) {
+    image->setX(readMember(shown, "xInit").toNumber());
+    image->setY(readMember(shown, "yInit").toNumber());
     hasPictureScreenSize = true;
-    ORVHeader::displayZoom(pictureFit_.scale < 1);
+    ORVHeader::displayZoom(fit < 1);
   } else {
     hasPictureScreenSize = false;
     ORVHeader::displayZoom(false);

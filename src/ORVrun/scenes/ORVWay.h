@@ -150,6 +150,10 @@ class ORVWay : public ScreenSkeleton {
 
  protected:
   std::string traceLabel() const override { return "> WAY"; }
+  // A trace under the screen's label when the condition holds (it writes nothing).
+  void ti(const std::string& text, bool condition) const {
+    if (condition) t(text);
+  }
   void defineValuesBeforeLoad() override;
   void defineEvents() override;
   void defineOpen() override;

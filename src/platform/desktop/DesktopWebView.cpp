@@ -134,7 +134,7 @@ struct DesktopWebView::Signals {
   // The overlay asks where its view goes: over the viewport, cut to the window.
   static gboolean position(GtkOverlay*, GtkWidget* child, GdkRectangle* at, DesktopWebView* v) {
     if (child != v->view_) return FALSE;
-    const Rect& r = v->viewport();
+    const Rect& r = v->viewPort();
     const double x = std::max(0.0, r.x), y = std::max(0.0, r.y);
     at->x = static_cast<int>(x);
     at->y = static_cast<int>(y);
@@ -177,7 +177,7 @@ DesktopWebView::DesktopWebView(DesktopWindow& window, WebKitWebContext* context,
   g_signal_connect(view_, "load-failed", G_CALLBACK(Signals::loadFailed), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(Signals::permission), nullptr);
   g_signal_connect(window_.overlay(), "get-child-position", G_CALLBACK(Signals::position), this);
-  WebView::setViewport(viewport);
+  WebView::setViewPort(viewport);
   gtk_overlay_add_overlay(GTK_OVERLAY(window_.overlay()), view_);
   gtk_widget_show(view_);
 }
@@ -243,8 +243,8 @@ bool DesktopWebView::pageNavigation(const std::string& url, bool newWindow) {
   return true;
 }
 
-void DesktopWebView::setViewport(const Rect& r) {
-  WebView::setViewport(r);
+void DesktopWebView::setViewPort(const Rect& r) {
+  WebView::setViewPort(r);
   if (!disposed_) gtk_widget_queue_resize(view_);
 }
 

@@ -34,7 +34,7 @@ class DesktopWebView : public WebView {
 
   void loadUrl(const std::string& url) override;
   void dispose() override;
-  void setViewport(const Rect& r) override;
+  void setViewPort(const Rect& r) override;
   // The view's widget in the window (null once disposed).
   GtkWidget* widget() const noexcept { return view_; }
 

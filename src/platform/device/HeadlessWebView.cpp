@@ -44,7 +44,7 @@ void HeadlessWebView::dispose() {
 std::shared_ptr<WebView> HeadlessWebViewHost::create(const Rect& viewport) {
   if (!supported_) return nullptr;
   auto view = std::make_shared<HeadlessWebView>();
-  view->setViewport(viewport);
+  view->setViewPort(viewport);
   views_.push_back(view);
   return view;
 }

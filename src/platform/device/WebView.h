@@ -20,8 +20,8 @@ class WebView : public EventDispatcher {
   virtual void loadUrl(const std::string& url) = 0;
   virtual void dispose() = 0;
 
-  const Rect& viewport() const noexcept { return viewport_; }
-  virtual void setViewport(const Rect& r) { viewport_ = r; }
+  const Rect& viewPort() const noexcept { return viewPort_; }
+  virtual void setViewPort(const Rect& r) { viewPort_ = r; }
   // The address shown ("" before the first load).
   const std::string& location() const noexcept { return location_; }
   bool disposed() const noexcept { return disposed_; }
@@ -34,7 +34,7 @@ class WebView : public EventDispatcher {
   bool disposed_ = false;
 
  private:
-  Rect viewport_;
+  Rect viewPort_;
 };
 
 // Makes the web views (one service per runtime; the headless one unless a host set another).

@@ -78,7 +78,7 @@ TEST_F(WebViewDesktopTest, LocalPageCallsBackThroughJsonAddresses) {
                 static_cast<double>(gtk_widget_get_allocated_height(w))};
   };
   EXPECT_EQ(allocation(), (Rect{0, 40, 375, 500}));
-  view->setViewport(Rect{20, 100, 300, 200});
+  view->setViewPort(Rect{20, 100, 300, 200});
   EXPECT_TRUE(runUntil(
       [&] {
         return allocation() == Rect{20, 100, 300, 200};

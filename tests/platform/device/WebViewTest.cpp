@@ -30,7 +30,7 @@ TEST_F(WebViewTest, RecordsLoadsAndScriptCalls) {
   EXPECT_TRUE(log.empty()) << "events come on a later turn";
   loop().stepFrame();
   auto& shown = *host().shown();
-  EXPECT_EQ(shown.viewport(), (Rect{0, 120, 640, 800}));
+  EXPECT_EQ(shown.viewPort(), (Rect{0, 120, 640, 800}));
   EXPECT_EQ(shown.loads(),
             (std::vector<std::string>{
                 "http://127.0.0.1/map.html?googlemap=1&setMap=43.6|1.4|12|roadmap|1"}));
