@@ -1,6 +1,6 @@
 // The credits screen on the real guide and the demo board: the text styled from the
-// design's samples, the mail button and the link out, their places under the text, taps
-// only, and the labels in the language chosen after loading.
+// design's samples, the mail button and the link out, their places under the text, any
+// release over them, and the labels in the language chosen after loading.
 #include <gtest/gtest.h>
 
 #include "ORVrun/CoreClips.h"
@@ -80,7 +80,7 @@ TEST_F(CreditsScreenTest, TheTextTakesItsStylesFromTheSamples) {
               orv::ORVCore::screen()->at("stageWidth").toNumber() / 2, 1);
 }
 
-TEST_F(CreditsScreenTest, TheMailButtonAndTheLinkActOnATapOnly) {
+TEST_F(CreditsScreenTest, TheMailButtonAndTheLinkActOnAnyReleaseOverThem) {
   startGuide("fr");
   openCredits();
   tap(part({"_ButtonMail"}));
@@ -97,15 +97,16 @@ TEST_F(CreditsScreenTest, TheMailButtonAndTheLinkActOnATapOnly) {
   ASSERT_TRUE(answer("0"));
   EXPECT_EQ(browser->opened(), std::vector<std::string>{orv::Constants::CREDITS_COPYRIGHT_URL()});
 
-  // A drag that ends on a button is a scroll.
+  // A drag that ends over a button acts too.
   for (const char* name : {"_ButtonMail", "_Copyright"}) {
     const platform::Rect r = part({name})->getBounds(&platform::Stage::current());
     guide().host().drag(guide().host().frame() + 1, {r.x + r.width / 2, r.y - 120},
                         {r.x + r.width / 2, r.y + r.height / 2});
     settle();
   }
-  EXPECT_EQ(mail->mails().size(), 1u);
-  EXPECT_EQ(guide().alerts().shown().size(), 2u);
+  EXPECT_EQ(mail->mails().size(), 2u);
+  ASSERT_EQ(guide().alerts().shown().size(), 3u);
+  EXPECT_EQ(lastAlert(), "Site | Ouvrir le site de l'office de tourisme ? | Oui | Non");
 }
 
 TEST_F(CreditsScreenTest, TheLabelsFollowTheLanguageChosenAfterLoading) {

@@ -458,6 +458,14 @@ TEST_F(HeaderBarTest, TheCloseBarClosesTheWebViewAndTellsHome) {
   EXPECT_FALSE(face(bar)->parent()) << "the close bar came down";
   EXPECT_EQ(alerts().shown().size(), before + 1);
   EXPECT_FALSE(orv::ORVHome::isFirstOpen());
+
+  // Any release over the button closes: a drag that ends on it too.
+  ORVCore::openWebview(url("/site/fr/index.html"), -1, -1, 0, 0, true, true, Value(), true);
+  ASSERT_TRUE(ORVCore::webview().target);
+  const platform::Point close = middle(clipValueAt(bar, {"_ButtonClose"}));
+  guide().host().drag(next(), {close.x - 120, close.y}, close, 4);
+  frames(6);
+  EXPECT_FALSE(ORVCore::webview().target);
 }
 
 TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {

@@ -77,4 +77,18 @@ void BarTap::listen(const Value& clip, const std::string& name, Call call) {
   misc->AddEvents(clip, release, "MOUSE_UP", name + "Release");
 }
 
+void BarTap::listenRelease(const Value& clip, const std::string& name, Call call) {
+  auto& misc = ORVCore::Misc();
+  if (!misc) return;
+  kaLIpe::WeakValue weak(clip);
+  misc->AddEvents(clip,
+                  Value(platform::Function::make(
+                      [weak, call = std::move(call)](const platform::Args&) {
+                        if (inputOn() && call) call(weak.value());
+                        return Value();
+                      },
+                      0, -1, name + "Release")),
+                  "MOUSE_UP", name + "Release");
+}
+
 }  // namespace orv

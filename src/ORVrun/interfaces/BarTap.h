@@ -19,6 +19,9 @@ class BarTap {
   // Listens to the clip's presses and releases (toolkit registrations named after `name`,
   // removed with the clip); `call` runs on each tap with the clip.
   static void listen(const Value& clip, const std::string& name, Call call);
+  // Listens to the clip's releases only: `call` runs on any release over it, a drag that
+  // ends there included, while the core takes input.
+  static void listenRelease(const Value& clip, const std::string& name, Call call);
   // The clip pressed last and not released yet, or null.
   static Value pressed();
   // Whether a release on the clip now ends a tap that began on it.

@@ -105,6 +105,8 @@ void ORVHeader::defineEvent() {
     Value condition;
     const char* name;
     BarTap::Call call;
+    // Any release over it acts, not only a tap.
+    bool onRelease = false;
   };
   const Button buttons[] = {
       {clipValueAt(inner, {"_Info", "_ButtonReturn"}), onInner, "headerReturn",
@@ -118,12 +120,16 @@ void ORVHeader::defineEvent() {
          ORVCore::openWebview("");
          auto current = ORVCore::instance() ? ORVCore::instance()->actualScene() : nullptr;
          if (current && current->name() == "home") current->closeWebview();
-       }},
+       },
+       true},
   };
   for (const Button& b : buttons) {
     if (!kaLIpe::displayOf(b.clip)) continue;
     core->applyButtonEffect(b.clip, "global", b.condition, b.name);
-    BarTap::listen(b.clip, b.name, b.call);
+    if (b.onRelease)
+      BarTap::listenRelease(b.clip, b.name, b.call);
+    else
+      BarTap::listen(b.clip, b.name, b.call);
   }
   displayZoom(false);
   // The web view's close bar is up only while a web view shows.

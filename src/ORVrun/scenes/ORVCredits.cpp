@@ -127,15 +127,14 @@ void ORVCredits::applyText() {
   field->setHeight(field->box().textHeight() + 50);
 }
 
+// Both buttons act on any release over them (a scroll that ends there too).
 void ORVCredits::downMail() {
-  if (!parts::isTap()) return;
   Tools::sendMail(
       kaLIpe::textOf(readMember(readMember(ORVCore::dataDefault(), "values"), "contactMail")),
       parts::text("mailObject"), "");
 }
 
 void ORVCredits::downCopyright() {
-  if (!parts::isTap()) return;
   ORVInterfaces::openUrlAt(Constants::CREDITS_COPYRIGHT_URL());
 }
 
