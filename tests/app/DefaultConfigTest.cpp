@@ -527,6 +527,11 @@ TEST_F(DefaultConfigTest, WayDescriptionsOfDownloadedCircuits) {
     if (line == "ORVCore.loadWay: the way description ways/w3/build/way.xml cannot be read")
       unreadable = true;
   EXPECT_TRUE(unreadable);
+  // None downloaded: the call runs at once, so that the screen waiting for it is not locked.
+  setDownloaded({});
+  calls.clear();
+  ORVCore::loadAllWay(note("none"));
+  EXPECT_EQ(calls, std::vector<std::string>{"none"});
 }
 
 TEST_F(DefaultConfigTest, LanguageEntriesFallBackToFrench) {

@@ -8,12 +8,17 @@
 
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVSetting.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
 #include "QZZ/QuizClipAccess.h"
 #include "insert/ServiceSettings.h"
+#include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
@@ -22,6 +27,7 @@
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
+#include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Json.h"
 #include "support/StepSession.h"
@@ -205,6 +211,105 @@ TEST_F(StepContestTest, AContestQuizEndsOnTheScoreWindowAndItsScoreReachesTheBoa
   EXPECT_EQ(upload.param("secure_key"),
             platform::md5Hex(id + "vieilleville" + "Ana" + "ana@test.fr" + "..." + "..." + "3" +
                              chrono + "s3" + "1" + orv::ServiceSettings::current().UPLOAD_SALT));
+}
+
+TEST_F(StepContestTest, TheModeButtonsAndTheFormSpeakTheLanguageChosenAfterLoading) {
+  // The first start: English chosen once the guide has loaded.
+  rt().get<platform::KeyValueStore>().write("isFirstOpen", Value(false));
+  start();
+  ASSERT_TRUE(runUntilStarted());
+  ASSERT_EQ(core().actualSceneName(), "setting");
+  auto setting = std::dynamic_pointer_cast<orv::ORVSetting>(ORVCore::sceneSetting());
+  tapClip(orv::clipValueAt(setting->languages, {"_List", "lineuk"}));
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
+  guide().run(20);
+  if (ORVCore::webview().target) ORVCore::callWebview_close(Value());
+  guide().run(20);
+  ASSERT_EQ(ORVCore::actualLanguage(), "uk");
+  installCircuit("vieilleville");
+  openCircuit("vieilleville");
+  answerAlerts();
+  const Value mode = orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Game", "_Mode"});
+  for (const char* face : {"_Up", "_Select"}) {
+    EXPECT_EQ(fieldText(orv::clipValueAt(mode, {"_ButtonSave", face})), "Contest mode");
+    EXPECT_EQ(fieldText(orv::clipValueAt(mode, {"_ButtonFree", face})), "Free mode");
+  }
+  core().openWindow(ORVCore::windowLogProfil(), false);
+  guide().run(15);
+  openForm();
+  const std::pair<const char*, const char*> placeholders[] = {
+      {"_Name", "Your first name*"},
+      {"_Mail", "Your e-mail*"},
+      {"_MailConfirm", "Enter your e-mail again*"},
+      {"_Town", "Town"},
+      {"_Country", "Country"}};
+  for (const auto& [name, text] : placeholders)
+    EXPECT_EQ(fieldText(orv::clipValueAt(input(name), {"_Input"})), text) << name;
+}
+
+TEST_F(StepContestTest, FreeModeChosenOverAnAutomaticStepPlacesItsPageUnderTheHeader) {
+  startGuide();
+  installCircuit("vieilleville");
+  // The old town's first step made automatic: it opens with the circuit, under the choice of
+  // the mode that the circuit's first opening asks for.
+  const std::string file = orv::Tools::pathFromStorage("ways/vieilleville/build/way.xml");
+  std::stringstream read;
+  read << std::ifstream(file, std::ios::binary).rdbuf();
+  std::string text = read.str();
+  const auto at = text.find("id=\"s1\"");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "auto=\"1\" ");
+  writeFile(file, text);
+  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+  std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay())
+      ->applyWay(home->listWayById->at("vieilleville"));
+  ASSERT_TRUE(guide().runUntil(
+      [&] {
+        return core().actualSceneName() == "step" && !core().openingUnderWay &&
+               guide().alerts().openCount() == 1;
+      },
+      300));
+  const double before = orv::ORVInterfaces::headerRealHeight();
+  guide().alerts().press("1");
+  guide().run(15);
+  ASSERT_FALSE(ORVWay::isScoreSave());
+  ASSERT_EQ(core().actualSceneName(), "step");
+  const double top = orv::ORVInterfaces::headerRealHeight();
+  ASSERT_NE(top, before) << "the header lost its user line";
+  EXPECT_DOUBLE_EQ(display(step().pageImage)->y(), top);
+}
+
+TEST_F(StepContestTest, ASecondQuizCountsItsTimeFromItsOwnClock) {
+  startGuide();
+  installCircuit("vieilleville");
+  createProfile("Ana", "ana@test.fr");
+  auto time = [] { return ORVWay::actualUser().get("vieilleville").get("timeGlobal").toNumber(); };
+  // Two of the three answers of the old town's first quiz, each a second or more after the
+  // last.
+  openStep("vieilleville", "s3", 1);
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  for (int i = 0; i < 2; ++i) {
+    guide().run(40);
+    answerQuestion(true);
+  }
+  const double first = time();
+  ASSERT_GE(first, 2);
+  // Ready for the third question: yes; then the user goes elsewhere.
+  answerAlerts();
+  // The grand quiz (the second page of s6) opened straight from there: its clock starts again
+  // from 0, and its first answer adds the time since that start, not a time taken off the
+  // first quiz's.
+  openStep("vieilleville", "s6", 2);
+  ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+  guide().alerts().press("0");
+  guide().run(40);
+  answerQuestion(true);
+  // Read after a second or more of the new clock, below the first quiz's last reading.
+  const double added = time() - first;
+  EXPECT_GE(added, 1);
+  EXPECT_LT(added, first);
 }
 
 TEST_F(StepContestTest, ThePlaysRunOutAndComeBackOnceTheirDaysHavePassed) {

@@ -124,6 +124,21 @@ TEST_F(StepViewerTest, SwipesBringTheNeighboursOnlyAtFitSize) {
   EXPECT_LT(picture()->x(), before);
 }
 
+TEST_F(StepViewerTest, ASwipeBringsANeighbourOfAnyModeThatHasItsFullFile) {
+  startGuide();
+  installCircuit("remparts");
+  openStep("remparts", "s1", 1);
+  auto& s = step();
+  // The second picture opens a page on two taps; its full file still comes to the viewer.
+  kaLIpe::readMember(s.listVignette[1], "data").set("mode", "url:https://www.example.org/");
+  openViewer();
+  swipe(500, 100, stageHeight() / 3);
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  guide().run(12);
+  EXPECT_EQ(s.actualVignette, 1);
+  EXPECT_DOUBLE_EQ(holder()->x(), 0) << "slid in";
+}
+
 TEST_F(StepViewerTest, NoSwipeToAPictureWithoutItsFullFileNorFromAQuizPicture) {
   startGuide();
   installCircuit("remparts");

@@ -102,6 +102,14 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
   orv::ORVHeader::downReturn(Value(), true);
   guide().run(5);
   EXPECT_FALSE(views->shown());
+  // A plan whose path is there, even empty, has it drawn.
+  way().dataWay.get("localisation").get("Parametres").set("path", "");
+  orv::ORVInterfaces::openMap(Value());
+  calls = mapCalls();
+  ASSERT_EQ(calls.size(), 10u);
+  EXPECT_EQ(calls[3], "setPath=|%23EB6A08|6");
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(5);
 
   // The ramparts' first step, opened from the circuit screen. From the step screen: centred on
   // the step's mark, its mark active, the path drawn, the personal positions offered.

@@ -261,8 +261,7 @@ void ORVStep::openNeighbour(int direction) {
   for (int i = actualVignette + direction; i >= 0 && i < static_cast<int>(listVignette.size());
        i += direction) {
     const Value data = readMember(listVignette[i], "data");
-    if (!kaLIpe::textOf(readMember(data, "full")).empty() &&
-        kaLIpe::textOf(readMember(data, "mode")) == "image") {
+    if (!kaLIpe::textOf(readMember(data, "full")).empty()) {
       target = i;
       break;
     }

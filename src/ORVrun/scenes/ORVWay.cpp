@@ -134,6 +134,15 @@ void ORVWay::defineEvents() {
 
 void ORVWay::defineDesign() {
   ScreenSkeleton::defineDesign();
+  applyModeLabels();
+  ORVHeader::applyScoreText(0);
+  ORVHeader::applyTimeText(0);
+  if (actualUser().isNothing()) ORVHeader::applyUserText("");
+}
+
+// The mode buttons' labels in the current language (also at each opening: the language may
+// have been chosen since loading).
+void ORVWay::applyModeLabels() {
   const Value mode = screen::part(readMember(ORVHeader::intern(), "header"), {"_Game", "_Mode"});
   const auto save = ORVInterfaces::textOr("headerScoreButtonSave", "Mode Concours");
   const auto free = ORVInterfaces::textOr("headerScoreButtonFree", "Mode Libre");
@@ -141,9 +150,6 @@ void ORVWay::defineDesign() {
        {std::pair{"_ButtonSave", save}, std::pair{"_ButtonFree", free}})
     for (const char* face : {"_Up", "_Down", "_Select"})
       if (auto* text = screen::field(screen::part(mode, {button, face}))) text->setText(label);
-  ORVHeader::applyScoreText(0);
-  ORVHeader::applyTimeText(0);
-  if (actualUser().isNothing()) ORVHeader::applyUserText("");
 }
 
 void ORVWay::defineValuesAfterLoad() {
@@ -152,6 +158,7 @@ void ORVWay::defineValuesAfterLoad() {
 
 void ORVWay::defineLoad() {
   writeMember(readMember(listScroll, "scroll"), "down", false);
+  applyModeLabels();
   ORVHeader::displayScoreMode(false);
   const bool contest = readMember(actualWay, "score").toNumber() >= 1;
   ORVHeader::displayScoreGame(contest);

@@ -159,6 +159,7 @@ class ORVWay : public ScreenSkeleton {
   void defineOpen() override;
 
  private:
+  void applyModeLabels();
   // ---- ORVWay_List.cpp ----
   void applyWay_load(const Value& description);
   void applyWay_fail(const std::string& path);

@@ -180,8 +180,9 @@ void ORVWay::addScore(double score, double) {
   };
   plus(record, "score", score);
   if (actualUser().isObject()) plus(actualUser(), "score", score);
-  // A second quiz read from a clock that started again gives no time back.
-  plus(record, "timeGlobal", std::max(0.0, seconds - timeGlobal()));
+  // The time since the last answer; a reading below it comes from the clock of a new quiz,
+  // started again from 0 since.
+  plus(record, "timeGlobal", seconds >= timeGlobal() ? seconds - timeGlobal() : seconds);
   timeGlobal() = seconds;
   ORVCore::saveUsers();
 }

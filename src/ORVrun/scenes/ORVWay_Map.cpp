@@ -72,7 +72,7 @@ void ORVWay::openWorldMap() {
   auto methods = platform::makeList();
   methods->push(list({"ID", Value(id)}));
   methods->push(list({"imageFolder", readMember(values, "imageServer")}));
-  if (!attribute(plan, "path").empty())
+  if (kaLIpe::hasOwnKey(readMember(plan, "Parametres"), "path"))
     methods->push(list(
         {"setPath", "", readMember(values, "colorMapPath"), readMember(values, "weightMapPath")}));
   for (const Value& mark : entriesOf(readMember(plan, "step"))) {

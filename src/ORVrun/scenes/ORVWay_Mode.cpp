@@ -3,6 +3,7 @@
 #include "ORVrun/CoreInputState.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "kaLIpe/Global/Values.h"
@@ -92,8 +93,14 @@ void ORVWay::applyScoreSave(bool state, bool force) {
   if (const auto& web = ORVCore::Web()) web->SetShareVar("isScoreSave", Value(state));
   if (wasNew && state) openLog();
   applyModeButtons();
-  if (!state && owner && owner->actualSceneName() == "step" && !wasNew)
-    owner->openScene(name(), "right");
+  // Free mode taken on the step screen: back to the circuit, or, at the first choice, the
+  // page placed again under the header that lost its user field.
+  if (!state && owner && owner->actualSceneName() == "step") {
+    if (!wasNew)
+      owner->openScene(name(), "right");
+    else if (auto step = std::dynamic_pointer_cast<ORVStep>(ORVCore::sceneStep()))
+      step->applyDesignByHeader();
+  }
   isScoreSaveNew = false;
   // Free mode plays without a profile under an anonymous record; save mode needs one.
   const Value user = actualUser();

@@ -37,7 +37,12 @@ using screen_parts::heightOf;
 
 namespace {
 
-const char* const kInputs[] = {"_Name", "_Mail", "_MailConfirm", "_Town", "_Country"};
+// The form's inputs and the keys of their placeholders.
+const std::pair<const char*, const char*> kPlaceholders[] = {{"_Name", "submitName"},
+                                                             {"_Mail", "submitMail"},
+                                                             {"_MailConfirm", "submitMailConfirm"},
+                                                             {"_Town", "submitTown"},
+                                                             {"_Country", "submitCountry"}};
 
 struct ProfileLines {
   std::vector<Value> lines;
@@ -264,11 +269,7 @@ void ORVWay::cleanScoreLog() {
 void ORVWay::applyLogSubInputs() {
   auto core = ORVCore::instance();
   if (!core) return;
-  const std::pair<const char*, const char*> inputs[] = {{"_Name", "submitName"},
-                                                        {"_Mail", "submitMail"},
-                                                        {"_MailConfirm", "submitMailConfirm"},
-                                                        {"_Town", "submitTown"},
-                                                        {"_Country", "submitCountry"}};
+  const auto& inputs = kPlaceholders;
   const std::pair<const char*, const char*> ids[] = {{"_Name", "WayLogSubName"},
                                                      {"_Mail", "WayLogSubMail"},
                                                      {"_MailConfirm", "WayLogSubConfirm"},
@@ -306,8 +307,12 @@ void ORVWay::downScoreLogSub(const Value&) {
   if (auto* mask = part(form, {"_Mask"}))
     mask->setHeight(std::max(0.0, noteY * s + yOf(form, {"_Buttons"}) - inputsTop));
 
-  for (const char* input : kInputs) {
-    const Value refresh = readMember(clipValueAt(form, {"_Inputs", input}), "refreshText");
+  // The placeholders of the current language (it may have been chosen since loading).
+  for (const auto& [name, key] : kPlaceholders) {
+    const Value input = clipValueAt(form, {"_Inputs", name});
+    writeMember(input, "textInit", text(key, ""));
+    writeMember(input, "textBase", text(key, ""));
+    const Value refresh = readMember(input, "refreshText");
     if (refresh.isFunction()) refresh.call();
   }
   setText(clipValueAt(form, {"_Header", "_Text"}), text("submit", ""));

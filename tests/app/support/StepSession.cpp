@@ -275,6 +275,7 @@ std::shared_ptr<qzz::QUIZMain> StepSession::quiz() {
 }
 
 void StepSession::answerQuestion(bool right) {
+  ASSERT_TRUE(quiz()) << "no quiz on the page shown";
   auto engine = quiz()->capsQuiz();
   ASSERT_TRUE(guide().runUntil([&] { return engine->questionActive(); }, 300));
   std::shared_ptr<platform::MovieClip> block;
