@@ -353,7 +353,8 @@ TEST_F(CoreWebviewTest, TracesQuoteAPageCallWithinBounds) {
   const std::string huge(1 << 20, 'x');
   for (const std::string& call :
        {"{\"call\": \"" + huge + "\"}", "{\"call\": \"downMark\", \"arguments\": \"" + huge + "\"}",
-        "{\"call\": \"downMark\", \"arguments\": \"w-" + huge + "\"}"}) {
+        "{\"call\": \"downMark\", \"arguments\": \"w-" + huge + "\"}",
+        "{\"call\": \"downMark\", \"arguments\": \"" + huge + "-s1\"}"}) {
     ORVCore::openWebview("https://maps.example/map.html");
     traces();
     shown()->injectNavigation(pageCall(call));

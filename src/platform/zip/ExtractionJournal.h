@@ -7,7 +7,8 @@
 // nothing else was touched; cut short, the archive goes, and so does the target folder
 // when the attempt created it (`fresh`). `Extract`: the entries are being written; cut
 // short, the extraction is finished from its archive when the archive is still there and
-// whole, and its folder discarded otherwise. `Swap`: a staging folder that is complete is
+// whole, and otherwise the attempt is discarded (a folder replaced whole stays as it was;
+// one written into directly goes). `Swap`: a staging folder that is complete is
 // taking the folder's place; cut short, the swap is finished. `Done`: the folder is the
 // new one. An entry whose owner records the result elsewhere (`claimed`: the package
 // queue, which lists the installed circuits) stays in `Done` until the owner has done so
