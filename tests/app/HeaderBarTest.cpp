@@ -149,6 +149,36 @@ TEST_F(HeaderBarTest, ATitleThatFitsIsCentredAndOneTooLongScrollsBetweenPauses) 
   EXPECT_EQ(title()->x(), left) << "where it rests again";
 }
 
+// An edge the title runs past fades, so that no glyph cut by the mask shows.
+TEST_F(HeaderBarTest, ATitleFadesAtTheEdgesItRunsPast) {
+  auto* fadeLeft = clipAt(inner(), {"_Info", "_Text", "_FadeLeft"});
+  auto* fadeRight = clipAt(inner(), {"_Info", "_Text", "_FadeRight"});
+  ASSERT_TRUE(fadeLeft && fadeRight);
+  const auto fades = [&] {
+    return std::string(fadeLeft->visible() ? "left" : "-") + " " +
+           (fadeRight->visible() ? "right" : "-");
+  };
+  openInner("Vaudrac");
+  frames(1);
+  EXPECT_EQ(fades(), "- -") << "a title that fits";
+
+  ORVHeader::openMode("home", false);
+  ORVHeader::openMode("intern", false,
+                      record({{"text",
+                               "La très longue promenade des Tilleuls et du chemin de "
+                               "ronde jusqu'à la tour du Guet"}}));
+  frames(1);
+  EXPECT_EQ(fades(), "- right") << "at rest on the left edge";
+  EXPECT_DOUBLE_EQ(fadeLeft->x(), mask()->x());
+  EXPECT_DOUBLE_EQ(fadeRight->x() + fadeRight->width(), mask()->x() + mask()->width());
+  frames(95);
+  EXPECT_EQ(fades(), "left right") << "while it moves";
+  const double right = mask()->x() + mask()->width();
+  for (int i = 0; i < 2000 && title()->x() + title()->width() > right; ++i) frames(1);
+  frames(1);
+  EXPECT_EQ(fades(), "left -") << "at rest on the right edge";
+}
+
 // The phone, where a long title is wider than the room between the buttons.
 class HeaderBarPhoneTest : public HeaderBarTest {
  protected:

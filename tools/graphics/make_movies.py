@@ -298,6 +298,18 @@ def bar_button(name, kind, x, y, up, down=ORANGE, select=True, scale=1, visible=
     return f'<clip name="{name}" x="{x}" y="{y}"{v}><frame>{"".join(parts)}</frame></clip>'
 
 
+TITLE_FADE = 26               # the fades at the title's edges, where it runs past its mask
+
+
+def title_fade(name, h, alphas, ratios, x=0):
+    """A band at an edge of the title's mask, from the bar's navy to clear: a title that runs
+    past the edge fades out instead of showing a cut glyph. The header shows it when needed."""
+    return (f'<shape name="{name}" x="{x}" visible="false"><beginGradientFill type="linear" '
+            f'colors="{NAVY} {NAVY} {NAVY}" alphas="{alphas}" ratios="{ratios}" '
+            f'box="{TITLE_FADE} {h} 0 0 0"/>'
+            f'<drawRect x="0" y="0" width="{TITLE_FADE}" height="{h}"/><endFill/></shape>')
+
+
 def header_symbols():
     """The inner header, its contest zone and numbered selector, the web view's close bar
     and the home face's title."""
@@ -328,9 +340,10 @@ def header_symbols():
             f'{placed(bar_icon("zoom", WHITE), BAR_ICON / 2, 15, 0.62)}</sprite>')
     return f'''    <!-- The inner header (native units, scaled by the core): the information bar with the
          return and home buttons, the zoom mark under the bar and the title (a clip _Text
-         scrolling in the mask _Mask); the contest zone _Game (the mode row under the bar,
-         the strip with the time, the score and the profile line, which overlaps the row
-         above it by its orange rule); the numbered selector. -->
+         scrolling in the mask _Mask, faded at the edges it runs past); the contest zone
+         _Game (the mode row under the bar, the strip with the time, the score and the
+         profile line, which overlaps the row above it by its orange rule); the numbered
+         selector. -->
     <sprite class="DesignHeaderIntern">
       <sprite name="_Game" visible="false">
         <sprite name="_Mode" y="{HEADER_H}">{mode_button("_ButtonFree", 0, "Libre")}{mode_button("_ButtonSave", 150, "Concours")}</sprite>
@@ -349,6 +362,8 @@ def header_symbols():
         <sprite name="_Text" x="70" y="{(HEADER_H - HEADER_RULE - title_h) / 2}">
           <shape name="_Mask"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="160" height="{title_h}"/><endFill/></shape>
           <sprite name="_Text" mask="_Mask">{text("_Text", 0, 0, 160, title_h, 13, WHITE, "", bold=True)}</sprite>
+          {title_fade("_FadeLeft", title_h, "1 1 0", "0 85 255")}
+          {title_fade("_FadeRight", title_h, "0 1 1", "0 170 255", 160 - TITLE_FADE)}
         </sprite>
       </sprite>
       <sprite name="_Numero" y="{HEADER_H}">

@@ -13,6 +13,8 @@
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/text/TextBox.h"
+#include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 
 namespace orv {
@@ -189,6 +191,11 @@ void ORVHeader::downHide() {
 void ORVHeader::stepTitle() {
   // Any inner face's title scrolls ("intern", or the scene name a screen gave).
   if (actualMode() == "home" || actualMode().empty()) return;
+  moveTitle();
+  showTitleFades();
+}
+
+void ORVHeader::moveTitle() {
   auto* clip = kaLIpe::displayOf(titleClip());
   auto* mask = BarDisplay::part(innerHeader(), {"_Info", "_Text", "_Mask"});
   if (!clip || !mask || clip->width() <= mask->width()) return;
@@ -213,6 +220,26 @@ void ORVHeader::stepTitle() {
       scroll.right = true;
       scroll.time = scroll.max;
     }
+  }
+}
+
+void ORVHeader::showTitleFades() {
+  const Value inner = innerHeader();
+  auto* clip = kaLIpe::displayOf(titleClip());
+  auto* field = BarDisplay::field(titleClip(), {"_Text"});
+  auto* mask = BarDisplay::part(inner, {"_Info", "_Text", "_Mask"});
+  if (!clip || !field || !mask) return;
+  const double left = mask->x(), right = mask->x() + mask->width();
+  // The field is wider than its text: the text's own ends count.
+  const double textLeft = clip->x() + field->x();
+  const double textRight = textLeft + field->box().textWidth();
+  if (auto* fade = BarDisplay::part(inner, {"_Info", "_Text", "_FadeLeft"})) {
+    fade->setX(left);
+    fade->setVisible(textLeft < left - 0.5);
+  }
+  if (auto* fade = BarDisplay::part(inner, {"_Info", "_Text", "_FadeRight"})) {
+    fade->setX(right - fade->width());
+    fade->setVisible(textRight > right + 0.5);
   }
 }
 

@@ -105,6 +105,9 @@ class ORVHeader {
  private:
   static void setTitle(const std::string& text);
   static void stepTitle();
+  static void moveTitle();
+  // The fades at the mask's edges shown where the title runs past them.
+  static void showTitleFades();
   static void t(const std::string& text);
 };
 

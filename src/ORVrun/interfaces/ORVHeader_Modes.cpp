@@ -157,6 +157,7 @@ void ORVHeader::setTitle(const std::string& text) {
   scroll.right = true;
   const double seconds = ORVCore::dataDesign()->at("headerTitleScrollTime").toNumber();
   scroll.max = scroll.time = static_cast<int>(seconds * ORVCore::byFps(30));
+  showTitleFades();
 }
 
 }  // namespace orv
