@@ -333,6 +333,10 @@ void CapsuleAlgo::testeExplication(bool right) {
   BLOC_SUITE_->setX(BLOC_VALIDER_->x());
   BLOC_SUITE_->setY(BLOC_VALIDER_->y());
   BLOC_SUITE_->setVisible(true);
+  // As while an answer is chosen, the content scrolls in the room above the block, so
+  // that the whole explanation can be read.
+  CADRE_->setHeight(CADRE_->tryGet("origHeight").toNumber() - BLOC_SUITE_->height());
+  callScroll("apply");
   suiteHandler_ = action(
       [](CapsuleAlgo& e, const Args&) {
         if (e.closed_ || !e.BLOC_SUITE_->visible()) return;

@@ -344,6 +344,11 @@ TEST_F(QuizLayoutTest, ExplanationLayoutAfterAWrongAndARightAnswer) {
     }
     EXPECT_TRUE(quiz_->BLOC_SUITE()->visible());
     EXPECT_EQ(quiz_->BLOC_SUITE()->y(), quiz_->BLOC_VALIDER()->y());
+    // The explanation scrolls above the next block, as the answers do above the validate one.
+    const double start = quiz_->CADRE()->tryGet("origHeight").toNumber();
+    EXPECT_NEAR(quiz_->CADRE()->height(), start - quiz_->BLOC_SUITE()->height(), 1e-9);
+    tap(*quiz_->BLOC_SUITE());
+    EXPECT_NEAR(quiz_->CADRE()->height(), start, 1e-9) << "and the next question has it all";
   }
 }
 

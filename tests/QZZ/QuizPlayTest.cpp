@@ -7,9 +7,12 @@ using Calls = std::vector<std::string>;
 
 class QuizPlayTest : public QuizFixture {
  protected:
-  // What the host sees for one answered question that has an explanation.
+  // What the host sees for one answered question that has an explanation: the choice
+  // (its validate block shrinks the scroll's room), the points, the explanation (its next
+  // block does too), the next question.
   static Calls answered(int points) {
-    return {"scroll.apply", "addScore:" + std::to_string(points), "scroll.refresh",
+    return {"scroll.apply",   "addScore:" + std::to_string(points),
+            "scroll.refresh", "scroll.apply",
             "scroll.refresh", "removeScroll:scrollQUIZ"};
   }
   std::string hintAlert() const {
