@@ -171,7 +171,9 @@ TEST_F(KillRestartTest, AFirstDownloadKilledAtAnyMomentIsWhollyThereOrCleanlyAbs
     }
     expectNothingLeft();
     // And the circuit downloads as usual afterwards.
-    if (!m.installed) EXPECT_TRUE(download(kWay));
+    if (!m.installed) {
+      EXPECT_TRUE(download(kWay));
+    }
   }
 }
 
