@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the guide: the demo board built and served on a free
-# loopback port (its address handed to the guide as GUIDE_BOARD_URL; stopped when the
+# Sets up, builds and starts the guide: the demo board served on a free loopback port by
+# tools/board.sh (its address handed to the guide as GUIDE_BOARD_URL; stopped when the
 # guide ends), then the guide in a window (any arguments go to it: --device phone|tablet,
 # --size WxH). Without a display it says so and runs the headless host on the same board,
 # writing a snapshot every 30 frames to build/default/snapshots/. With --headless, the
@@ -12,8 +12,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target guide board-server demo_board
 
 board_log=$(mktemp)
-./build/default/tools/board-server/board-server --dir build/default/demo-board --port 0 \
-  >"$board_log" 2>&1 &
+bash tools/board.sh build/default >"$board_log" 2>&1 &
 board_pid=$!
 trap 'kill "$board_pid" 2>/dev/null || true; wait "$board_pid" 2>/dev/null || true; rm -f "$board_log"' EXIT
 for _ in $(seq 1 100); do

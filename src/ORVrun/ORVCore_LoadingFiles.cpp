@@ -53,7 +53,8 @@ std::string onBoard(const std::string& address) {
 void ORVCore::loadData__endLoad(const Value& xmlObject) {
   if (!xmlObject.isNothing() && !readDataFile(xmlObject)) loadFailed("data.xml");
   RecordPtr paths = dataPath();
-  for (const char* key : {"defaultServer", "defaultDemo", "APIgoogleMap"})
+  for (const char* key :
+       {"defaultServer", "defaultDemo", "APIgoogleMap", "APIvideoiOS", "APIvideoAndroid"})
     if (!paths->at(key).isNothing()) paths->put(key, onBoard(kaLIpe::textOf(paths->at(key))));
   ORVBridge::defaultPathList()->put("server", kaLIpe::textOf(paths->at("defaultServer")));
   ORVBridge::defaultPathList()->put("demo", kaLIpe::textOf(paths->at("defaultDemo")));

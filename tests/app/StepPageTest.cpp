@@ -305,7 +305,7 @@ TEST_F(StepPageTest, PicturesAnswerTheirTaps) {
   ASSERT_TRUE(ORVCore::webview().target);
   EXPECT_TRUE(ORVCore::webview().video);
   const std::string shown = ORVCore::webview().target->location();
-  EXPECT_NE(shown.find("Video.html?id=halle"), std::string::npos) << shown;
+  EXPECT_EQ(shown, url("/TEST/Pelorin/Orvalis/Video.html?id=halle")) << "the board's video page";
 }
 
 TEST_F(StepPageTest, TheBannerLeadsToTheCircuitAndALinkAsksToLeave) {
@@ -319,7 +319,7 @@ TEST_F(StepPageTest, TheBannerLeadsToTheCircuitAndALinkAsksToLeave) {
   guide().run(3);
   ASSERT_EQ(guide().alerts().openCount(), 1u);
   EXPECT_EQ(guide().alerts().shown().back().title, "Site");
-  EXPECT_EQ(ORVInterfaces::actualUrl(), "http://127.0.0.1:8080/site/fr/tanneurs.html");
+  EXPECT_EQ(ORVInterfaces::actualUrl(), url("/site/fr/tanneurs.html")) << "on the board";
   guide().alerts().press("1");
   guide().run(2);
   openStep("remparts", "s1", 1);

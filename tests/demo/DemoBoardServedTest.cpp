@@ -1,4 +1,5 @@
-// The demo board served by the board server: its configuration holds every text in both
+// The demo board served by the board server: every address it names is where it is served
+// (the server's own, whatever port it took); its configuration holds every text in both
 // languages and way entries whose package links, pictures and pages resolve on the server;
 // the map page answers the map query and knows the places of the circuits' steps.
 #include <gtest/gtest.h>
@@ -12,13 +13,14 @@
 #include "platform/graphics/PictureCodec.h"
 #include "platform/net/BoardFixture.h"
 #include "platform/xml/XmlParser.h"
+#include "platform/zip/ZipArchive.h"
 
 using namespace demo_test;
 using platform::XmlNode;
 
 namespace {
 
-const std::string kShippedBoard = "http://127.0.0.1:8080";
+const std::string kMark = "{board}";
 const std::string kSeparator = " , ";
 
 std::vector<std::string> split(const std::string& text) {
@@ -44,16 +46,39 @@ class DemoBoardServedTest : public testing_support::BoardTest {
     std::filesystem::copy(boardDir_(), boardDir(),
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);
-    auto parsed = platform::XmlParser::parse(readFile(boardDir() / "config.xml"));
+    const auto served = fetch(url("/?xml=config"));
+    EXPECT_TRUE(served.ok) << served.error.message;
+    auto parsed = platform::XmlParser::parse(served.reply.body);
     EXPECT_TRUE(parsed.ok()) << parsed.error.describe();
     config = parsed.root;
   }
   static std::filesystem::path boardDir_() { return demo_test::boardDir(); }
 
-  // An address of the configuration, on the test's server.
+  // An address of the configuration: on the test's server.
   std::string onServer(const std::string& address) {
-    EXPECT_EQ(address.rfind(kShippedBoard, 0), 0u) << address;
-    return url(address.substr(kShippedBoard.size()));
+    EXPECT_EQ(address.rfind(server().address() + "/", 0), 0u) << address;
+    return address;
+  }
+  // A built file's text as the server serves it.
+  std::string withAddress(std::string text) {
+    for (auto at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at))
+      text.replace(at, kMark.size(), server().address());
+    return text;
+  }
+  // A served package, opened from a file of its own.
+  std::unique_ptr<platform::ZipArchive> served(const std::string& address) {
+    const auto got = fetch(address);
+    EXPECT_TRUE(got.ok) << address << ": " << got.error.message;
+    const auto file = dir() / ("served" + std::to_string(++packagesServed_) + ".zip");
+    writeFile(file, got.reply.body);
+    std::string error;
+    auto zip = platform::ZipArchive::open(file, &error);
+    EXPECT_TRUE(zip) << address << ": " << error;
+    return zip;
+  }
+  static std::string text(platform::ZipArchive& zip, const platform::ZipEntry& entry) {
+    auto bytes = zip.bytes(entry);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
   }
   void expectServed(const std::string& address, bool picture = false) {
     const auto got = fetch(onServer(address));
@@ -70,6 +95,9 @@ class DemoBoardServedTest : public testing_support::BoardTest {
   }
 
   XmlNode::Ptr config;
+
+ private:
+  int packagesServed_ = 0;
 };
 
 }  // namespace
@@ -197,9 +225,18 @@ TEST_F(DemoBoardServedTest, WayEntriesLinkToPackagesAndPicturesOnTheServer) {
     EXPECT_EQ(split(attribute(e, "title")).size(), languages.size());
     EXPECT_EQ(split(attribute(e, "facebookDescription")).size(), languages.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      const auto got = fetch(onServer(paths[i]));
-      ASSERT_TRUE(got.ok) << paths[i] << ": " << got.error.message;
-      EXPECT_EQ(got.reply.body, readFile(boardDir() / "ways" / (id + "_" + languages[i] + ".zip")));
+      // The built package, with the server's address in its way description.
+      auto zip = served(onServer(paths[i]));
+      std::string error;
+      auto built = platform::ZipArchive::open(
+          boardDir() / "ways" / (id + "_" + languages[i] + ".zip"), &error);
+      ASSERT_TRUE(zip && built) << paths[i] << ": " << error;
+      ASSERT_EQ(zip->entries().size(), built->entries().size()) << paths[i];
+      for (std::size_t n = 0; n < zip->entries().size(); ++n) {
+        EXPECT_EQ(zip->entries()[n].name, built->entries()[n].name);
+        EXPECT_EQ(text(*zip, zip->entries()[n]), withAddress(text(*built, built->entries()[n])))
+            << zip->entries()[n].name;
+      }
     }
     if (attribute(e, "mode") == "scroll") {
       for (const char* field : {"image", "picto"}) {
@@ -225,7 +262,7 @@ TEST_F(DemoBoardServedTest, WayEntriesLinkToPackagesAndPicturesOnTheServer) {
 TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
   const auto page = fetch(url("/?googlemap=1&setMap=47.2|0.41|16|roadmap|1&ID=remparts"));
   ASSERT_TRUE(page.ok) << page.error.message;
-  EXPECT_EQ(page.reply.body, readFile(boardDir() / "map.html"));
+  EXPECT_EQ(page.reply.body, withAddress(readFile(boardDir() / "map.html")));
   const std::string open = "<script id=\"town\" type=\"application/json\">";
   const auto from = page.reply.body.find(open);
   ASSERT_NE(from, std::string::npos);
@@ -255,5 +292,43 @@ TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
     }
   }
   EXPECT_GE(marks, 10);
-  expectServed(kShippedBoard + "/?xml=config");
+}
+
+// Whatever port the server took, no file it serves names the board elsewhere: the board's
+// mark is gone from the configuration, the pages and the packages' text files, and the
+// addresses they hold that name a loopback server name this one.
+TEST_F(DemoBoardServedTest, EveryFileNamesTheBoardWhereItIsServed) {
+  const std::string loopback = "http://127.0.0.1:";
+  auto check = [&](const std::string& where, const std::string& body) {
+    EXPECT_EQ(body.find(kMark), std::string::npos) << where;
+    for (auto at = body.find(loopback); at != std::string::npos; at = body.find(loopback, at + 1))
+      EXPECT_EQ(body.compare(at, server().address().size(), server().address()), 0)
+          << where << ": " << body.substr(at, 40);
+  };
+  int texts = 0, named = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(boardDir())) {
+    if (!e.is_regular_file()) continue;
+    const std::string path = "/" + std::filesystem::relative(e.path(), boardDir()).string();
+    const std::string ext = e.path().extension().string();
+    if (ext == ".zip") {
+      auto zip = served(url(path));
+      ASSERT_TRUE(zip) << path;
+      for (const auto& entry : zip->entries()) {
+        if (entry.name.size() < 4 || entry.name.substr(entry.name.size() - 4) != ".xml") continue;
+        const std::string body = text(*zip, entry);
+        check(path + ":" + entry.name, body);
+        named += body.find(server().address()) != std::string::npos;
+        ++texts;
+      }
+    } else if (ext == ".xml" || ext == ".html" || ext == ".js" || ext == ".css") {
+      const auto got = fetch(url(path));
+      ASSERT_TRUE(got.ok) << path << ": " << got.error.message;
+      check(path, got.reply.body);
+      named += got.reply.body.find(server().address()) != std::string::npos;
+      ++texts;
+    }
+  }
+  EXPECT_GE(texts, 20);
+  // The configuration and the packages with share texts or links name the server.
+  EXPECT_GE(named, 4);
 }

@@ -1,5 +1,7 @@
 #include "BoardServer.h"
 
+#include "BoardAddress.h"
+
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -202,6 +204,16 @@ struct BoardServer::Impl {
     return r;
   }
 
+  std::string address() const { return "http://" + options.host + ":" + std::to_string(port); }
+
+  void fillOwnAddress(const fs::path& file, std::string& body) const {
+    if (options.addressMark.empty()) return;
+    if (lower(file.extension().string()) == ".zip")
+      fillAddressInZip(body, options.addressMark, address());
+    else if (holdsText(file))
+      fillAddress(body, options.addressMark, address());
+  }
+
   void handle(const httplib::Request& req, httplib::Response& res) {
     const RecordedRequest r = describe(req);
     record(r);
@@ -239,6 +251,7 @@ struct BoardServer::Impl {
         return;
       }
       reply.contentType = contentTypeFor(file);
+      fillOwnAddress(file, reply.body);
     }
     res.status = reply.status;
     auto body = std::make_shared<std::string>(std::move(reply.body));
@@ -362,7 +375,11 @@ int BoardServer::port() const {
 std::string BoardServer::url(std::string_view path) const {
   std::string p(path);
   if (p.empty() || p.front() != '/') p.insert(p.begin(), '/');
-  return "http://" + impl_->options.host + ":" + std::to_string(impl_->port) + p;
+  return address() + p;
+}
+
+std::string BoardServer::address() const {
+  return impl_->address();
 }
 
 void BoardServer::setFault(const std::string& path, Fault fault) {

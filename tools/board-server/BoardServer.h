@@ -9,6 +9,9 @@
 //   - GET of any other path: the file of that path in the board folder (packages,
 //     pictures; the `time` query is accepted and ignored);
 //   - POST to any path: recorded (body and form fields), answered "OK" or a set reply.
+// In the files it serves (text files, and the text entries of ZIP packages) the address
+// mark ("{board}") becomes the server's own address, "http://host:port", whatever port it
+// took (BoardAddress.h).
 // Every request is recorded with its headers; a JSON-lines log file can be written too.
 // Faults can be set per path: a status, a delay, a truncated body, a dropped connection,
 // a stall, a chunked reply without announced length, a body sent slowly in pieces, or half
@@ -33,6 +36,8 @@ struct BoardServerOptions {
   std::string uploadPath = "/upload";
   std::string configFile = "config.xml";
   std::string mapFile = "map.html";
+  // Stands for the server's own address in the files it serves; empty: files as they are.
+  std::string addressMark = "{board}";
   // Empty: no log file. Otherwise one JSON object per request, appended.
   std::filesystem::path logFile;
 };
@@ -78,6 +83,8 @@ class BoardServer {
   int port() const;
   // "http://host:port" + path.
   std::string url(std::string_view path = "/") const;
+  // "http://host:port": what the address mark becomes in the files served.
+  std::string address() const;
 
   void setFault(const std::string& path, Fault fault);
   void clearFaults();

@@ -11,6 +11,11 @@ server serves:
 
   build_board.py --source demo/board --out build/default/demo-board [--board-url URL]
 
+The sources write the board's own address as {board}. The built board keeps that mark, and
+the board server (tools/board-server) puts the address it serves on in its place, in the
+files and in the packages' text files, whatever port it took; --board-url writes a fixed
+address instead, for a board served by another server.
+
 Pictures are drawn with cairo, commentary spoken by espeak-ng and encoded by lame; the
 same sources give the same files.
 """
@@ -30,7 +35,8 @@ import scenes  # noqa: E402
 from sources import SourceError, load, localized  # noqa: E402
 from town import Town  # noqa: E402
 
-DEFAULT_BOARD = "http://127.0.0.1:8080"
+# The mark of the board's address, in the sources and in a board built without --board-url.
+BOARD_MARK = "{board}"
 PICTO_KINDS = {"picto_remparts": "tower", "picto_vieilleville": "market"}
 
 
@@ -79,7 +85,7 @@ def web_pages(source, out, board_url, town, circuits):
             dst = os.path.join(out, os.path.relpath(src, web))
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             with open(src, encoding="utf-8") as f:
-                text = f.read().replace("http://127.0.0.1:8080", board_url)
+                text = f.read().replace(BOARD_MARK, board_url)
             if n == "map.html":
                 text = text.replace("{{TOWN}}", json.dumps(data, ensure_ascii=False,
                                                            separators=(",", ":"), sort_keys=True))
@@ -116,7 +122,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--source", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--board-url", default=DEFAULT_BOARD)
+    parser.add_argument("--board-url", default=BOARD_MARK)
     parser.add_argument("--stamp", help="a file written last, when everything is built")
     args = parser.parse_args()
     out = os.path.abspath(args.out)

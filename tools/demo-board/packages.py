@@ -69,7 +69,7 @@ class CircuitBuilder:
         shutil.copyfile(source_file, target)
 
     def with_board(self, text):
-        return text.replace("http://127.0.0.1:8080", self.board_url)
+        return text.replace("{board}", self.board_url)
 
     # ---- way.xml ----
     def build(self, lang, zip_path):

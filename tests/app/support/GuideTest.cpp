@@ -1,8 +1,5 @@
 #include "support/GuideTest.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "ORVrun/ORVCore.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "platform/display/DisplayObject.h"
@@ -16,28 +13,12 @@ namespace {
 
 const fs::path kSource = GUIDE_SOURCE_DIR;
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 GuideTest::GuideTest() {
+  // The server writes its own address where the board names its own.
   fs::copy(fs::path(GUIDE_DEMO_BOARD_DIR), boardDir(),
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  std::string config = readText(boardDir() / "config.xml");
-  std::string base = url("/");
-  base.pop_back();
-  replaceAll(config, "http://127.0.0.1:8080", base);
-  writeFile(boardDir() / "config.xml", config);
   fs::create_directories(rt().settings().packageDir);
 }
 

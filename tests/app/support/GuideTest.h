@@ -1,9 +1,9 @@
 #pragma once
 // The real guide started on the headless host, on the loopback demo board: the board
-// server on a free port serving a copy of the built demo board (its addresses pointed at it),
-// the package folder holding the shipped data (linked, or copied when a test changes a
-// file), a fresh storage folder and the virtual clock. Tests script gestures through
-// host(), answer alerts through alerts() and take snapshots.
+// server on a free port serving a copy of the built demo board (its own address wherever
+// the board names its own), the package folder holding the shipped data (linked, or
+// copied when a test changes a file), a fresh storage folder and the virtual clock. Tests script
+// gestures through host(), answer alerts through alerts() and take snapshots.
 
 #include <filesystem>
 #include <memory>

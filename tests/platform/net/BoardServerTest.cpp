@@ -4,14 +4,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "BoardFixture.h"
+#include "platform/zip/ZipArchive.h"
+#include "platform/zip/ZipWriter.h"
 
 using namespace platform;
 using testing_support::BoardTest;
 
 extern char** environ;
+
+namespace {
+
+std::string readFileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
 
 class BoardServerTest : public BoardTest {
  protected:
@@ -43,6 +56,79 @@ TEST_F(BoardServerTest, AnswersTheConfigurationAndServesFiles) {
     EXPECT_EQ(server().requests().back().kind, c.kind) << c.path;
   }
   EXPECT_EQ(fetch(url("/images/banner.png")).reply.header("content-type"), "image/png");
+}
+
+// The board's files write its own address as "{board}": the server serves them with the
+// address it took, in its text files and in the text entries of its packages; pictures,
+// sounds and what is no readable archive go out as they are.
+TEST_F(BoardServerTest, ServesItsOwnAddressInPlaceOfTheBoardsMark) {
+  const std::string picture = std::string("\xFF\xD8{board}\x00", 10);
+  // Long enough for deflate to shrink it.
+  auto way = [](const std::string& board) {
+    return "<way>" + std::string(200, ' ') + "<texts share=\"" + board + "/s , " + board +
+           "/t\"/></way>";
+  };
+  writeFile(boardDir() / "config.xml", "<default><values url=\"{board}/site/\"/></default>");
+  writeFile(boardDir() / "site/index.html", "<a href='{board}/a'>{board}</a>");
+  writeFile(boardDir() / "images/still.jpg", picture);
+  writeFile(boardDir() / "ways/broken.zip", "PK {board}");
+  {
+    ZipWriter w(boardDir() / "ways/w1_fr.zip");
+    w.add("audio/a.mp3", picture, ZipWriter::Method::Store);
+    w.add("build/way.xml", way("{board}"));
+    w.add("image/a.jpg", picture, ZipWriter::Method::Store);
+    w.add("quiz/notes.txt", "{board}", ZipWriter::Method::Store);
+    ASSERT_TRUE(w.close());
+  }
+  const std::string own = server().address();
+  ASSERT_EQ(own, "http://127.0.0.1:" + std::to_string(server().port()));
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"/?xml=config", "<default><values url=\"" + own + "/site/\"/></default>"},
+      {"/site/index.html", "<a href='" + own + "/a'>" + own + "</a>"},
+      {"/images/still.jpg", picture},
+      {"/ways/broken.zip", "PK {board}"},
+  };
+  for (const auto& [path, body] : files) {
+    const auto got = fetch(url(path));
+    ASSERT_TRUE(got.ok) << path << ": " << got.error.message;
+    EXPECT_EQ(got.reply.body, body) << path;
+  }
+
+  const auto got = fetch(url("/ways/w1_fr.zip"));
+  ASSERT_TRUE(got.ok) << got.error.message;
+  writeFile(dir() / "served.zip", got.reply.body);
+  std::string error;
+  auto served = ZipArchive::open(dir() / "served.zip", &error);
+  ASSERT_TRUE(served) << error;
+  auto original = ZipArchive::open(boardDir() / "ways/w1_fr.zip", &error);
+  ASSERT_TRUE(original) << error;
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"audio/a.mp3", picture},
+      {"build/way.xml", way(own)},
+      {"image/a.jpg", picture},
+      {"quiz/notes.txt", own},
+  };
+  ASSERT_EQ(served->entries().size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ZipEntry& e = served->entries()[i];
+    EXPECT_EQ(e.name, entries[i].first);
+    const auto bytes = served->bytes(e, &error);
+    ASSERT_TRUE(bytes) << e.name << ": " << error;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), entries[i].second) << e.name;
+    // Stored entries stay stored, deflated ones deflated.
+    const bool stored = original->entries()[i].compressedSize == original->entries()[i].size;
+    EXPECT_EQ(e.compressedSize == e.size, stored) << e.name;
+  }
+
+  // Without a mark, the files go out as they are.
+  board::BoardServerOptions o;
+  o.boardDir = boardDir();
+  o.addressMark.clear();
+  board::BoardServer plain(o);
+  ASSERT_TRUE(plain.start());
+  EXPECT_EQ(fetch(plain.url("/site/index.html")).reply.body, "<a href='{board}/a'>{board}</a>");
+  EXPECT_EQ(fetch(plain.url("/ways/w1_fr.zip")).reply.body,
+            readFileBytes(boardDir() / "ways/w1_fr.zip"));
 }
 
 TEST_F(BoardServerTest, FilesOutsideTheBoardAreNotServed) {
