@@ -131,15 +131,18 @@ struct DesktopWebView::Signals {
     return FALSE;
   }
 
-  // The overlay asks where its view goes: over the viewport, cut to the window.
+  // The overlay asks where its view goes: over the viewport, cut to the stage's picture,
+  // its page at the stage's scale.
   static gboolean position(GtkOverlay*, GtkWidget* child, GdkRectangle* at, DesktopWebView* v) {
     if (child != v->view_) return FALSE;
-    const Rect& r = v->viewPort();
-    const double x = std::max(0.0, r.x), y = std::max(0.0, r.y);
-    at->x = static_cast<int>(x);
-    at->y = static_cast<int>(y);
-    at->width = static_cast<int>(std::max(1.0, r.width - (x - r.x)));
-    at->height = static_cast<int>(std::max(1.0, r.height - (y - r.y)));
+    const Rect r = v->window_.windowRect(v->viewPort());
+    at->x = static_cast<int>(r.x);
+    at->y = static_cast<int>(r.y);
+    at->width = static_cast<int>(std::max(1.0, r.width));
+    at->height = static_cast<int>(std::max(1.0, r.height));
+    WebKitWebView* view = WEBKIT_WEB_VIEW(v->view_);
+    if (webkit_web_view_get_zoom_level(view) != v->window_.scale())
+      webkit_web_view_set_zoom_level(view, v->window_.scale());
     return TRUE;
   }
 

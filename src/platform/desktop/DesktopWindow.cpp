@@ -76,56 +76,68 @@ struct DesktopWindow::Signals {
     cairo_surface_t* s = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(w->canvas_->data()), CAIRO_FORMAT_ARGB32,
         w->canvas_->width(), w->canvas_->height(), w->canvas_->stride());
+    cairo_translate(cr, w->left_, w->top_);
+    cairo_scale(cr, w->scale_, w->scale_);
     cairo_set_source_surface(cr, s, 0, 0);
-    cairo_paint(cr);
+    if (w->scale_ != 1) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_rectangle(cr, 0, 0, w->canvas_->width(), w->canvas_->height());
+    cairo_fill(cr);
     cairo_surface_destroy(s);
     return TRUE;
   }
 
   static void sizeAllocate(GtkWidget*, GdkRectangle* a, DesktopWindow* w) {
-    if (a->width > 0 && a->height > 0) w->stage_->resize(a->width, a->height);
+    if (a->width > 0 && a->height > 0) w->fit(a->width, a->height);
   }
 
   static gboolean button(GtkWidget* area, GdkEventButton* e, DesktopWindow* w) {
     if (e->button != 1 || fromTouch(reinterpret_cast<GdkEvent*>(e))) return FALSE;
+    w->pinch_->end();
     InputManager& in = InputManager::of(w->rt_);
     in.setModifiers(modifiersOf(e->state));
+    const Point at = w->toStage(e->x, e->y);
     if (e->type == GDK_BUTTON_PRESS && !w->mouseDown_) {
       gtk_widget_grab_focus(area);
       w->mouseDown_ = true;
-      in.touchBegin(kMouseTouch, e->x, e->y);
+      in.touchBegin(kMouseTouch, at.x, at.y);
     } else if (e->type == GDK_BUTTON_RELEASE && w->mouseDown_) {
       w->mouseDown_ = false;
-      in.touchEnd(kMouseTouch, e->x, e->y);
+      in.touchEnd(kMouseTouch, at.x, at.y);
     }
     return TRUE;
   }
 
   static gboolean motion(GtkWidget*, GdkEventMotion* e, DesktopWindow* w) {
     if (fromTouch(reinterpret_cast<GdkEvent*>(e))) return FALSE;
+    const Point at = w->toStage(e->x, e->y);
+    // The pinch's fingers hold the pointer until it moves away.
+    if (w->pinch_->active() && !w->pinch_->leaves(at)) return TRUE;
+    w->pinch_->end();
     InputManager& in = InputManager::of(w->rt_);
     if (w->mouseDown_)
-      in.touchMove(kMouseTouch, e->x, e->y);
+      in.touchMove(kMouseTouch, at.x, at.y);
     else
-      in.pointerMove(e->x, e->y);
+      in.pointerMove(at.x, at.y);
     return TRUE;
   }
 
   static gboolean touch(GtkWidget* area, GdkEventTouch* e, DesktopWindow* w) {
     InputManager& in = InputManager::of(w->rt_);
+    const Point at = w->toStage(e->x, e->y);
     switch (e->type) {
       case GDK_TOUCH_BEGIN:
         gtk_widget_grab_focus(area);
-        in.touchBegin(w->touchId(e->sequence, true), e->x, e->y);
+        w->pinch_->end();
+        in.touchBegin(w->touchId(e->sequence, true), at.x, at.y);
         break;
       case GDK_TOUCH_UPDATE:
-        if (const int id = w->touchId(e->sequence, false)) in.touchMove(id, e->x, e->y);
+        if (const int id = w->touchId(e->sequence, false)) in.touchMove(id, at.x, at.y);
         break;
       case GDK_TOUCH_END:
       case GDK_TOUCH_CANCEL:
         if (const int id = w->touchId(e->sequence, false)) {
           w->touches_.erase(e->sequence);
-          in.touchEnd(id, e->x, e->y);
+          in.touchEnd(id, at.x, at.y);
         }
         break;
       default:
@@ -135,6 +147,19 @@ struct DesktopWindow::Signals {
   }
 
   static gboolean scroll(GtkWidget*, GdkEventScroll* e, DesktopWindow* w) {
+    if (e->state & GDK_CONTROL_MASK) {
+      // Ctrl with the wheel zooms: a notch up spreads the pinch's fingers.
+      double notches = 0;
+      if (e->direction == GDK_SCROLL_UP)
+        notches = 1;
+      else if (e->direction == GDK_SCROLL_DOWN)
+        notches = -1;
+      else if (e->direction == GDK_SCROLL_SMOOTH)
+        notches = -e->delta_y;
+      if (!w->mouseDown_ && w->touches_.empty())
+        w->pinch_->wheel(w->toStage(e->x, e->y), notches, w->rt_.clock().now());
+      return TRUE;
+    }
     double lines = 0;
     if (e->direction == GDK_SCROLL_UP)
       lines = kWheelLines;
@@ -146,7 +171,26 @@ struct DesktopWindow::Signals {
     const int whole = static_cast<int>(std::trunc(w->wheelRest_));
     if (whole == 0) return TRUE;
     w->wheelRest_ -= whole;
-    InputManager::of(w->rt_).wheel(e->x, e->y, whole);
+    const Point at = w->toStage(e->x, e->y);
+    InputManager::of(w->rt_).wheel(at.x, at.y, whole);
+    return TRUE;
+  }
+
+  // A touchpad's pinch gesture (the device's own zoom gesture), as the pinch it stands for.
+  static gboolean gesture(GtkWidget*, GdkEvent* event, DesktopWindow* w) {
+    if (event->type != GDK_TOUCHPAD_PINCH) return FALSE;
+    const GdkEventTouchpadPinch& e = event->touchpad_pinch;
+    switch (e.phase) {
+      case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN:
+        if (!w->mouseDown_ && w->touches_.empty()) w->pinch_->gestureBegin(w->toStage(e.x, e.y));
+        break;
+      case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+        w->pinch_->gestureScale(e.scale);
+        break;
+      default:
+        w->pinch_->end();
+        break;
+    }
     return TRUE;
   }
 
@@ -185,6 +229,7 @@ DesktopWindow::DesktopWindow(Runtime& rt, const Options& options) : rt_(rt) {
   s.height = options.size.height;
   s.color = options.color;
   stage_ = &Stage::install(rt, s);
+  pinch_ = std::make_unique<PinchEmulation>(InputManager::of(rt));
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_object_ref_sink(window_);
@@ -196,8 +241,8 @@ DesktopWindow::DesktopWindow(Runtime& rt, const Options& options) : rt_(rt) {
   gtk_widget_set_can_focus(area_, TRUE);
   gtk_widget_add_events(area_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                    GDK_POINTER_MOTION_MASK | GDK_TOUCH_MASK | GDK_SCROLL_MASK |
-                                   GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
-                                   GDK_KEY_RELEASE_MASK);
+                                   GDK_SMOOTH_SCROLL_MASK | GDK_TOUCHPAD_GESTURE_MASK |
+                                   GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
   gtk_container_add(GTK_CONTAINER(overlay_), area_);
   gtk_container_add(GTK_CONTAINER(window_), overlay_);
 
@@ -208,6 +253,7 @@ DesktopWindow::DesktopWindow(Runtime& rt, const Options& options) : rt_(rt) {
   g_signal_connect(area_, "motion-notify-event", G_CALLBACK(Signals::motion), this);
   g_signal_connect(area_, "touch-event", G_CALLBACK(Signals::touch), this);
   g_signal_connect(area_, "scroll-event", G_CALLBACK(Signals::scroll), this);
+  g_signal_connect(area_, "event", G_CALLBACK(Signals::gesture), this);
   g_signal_connect(area_, "key-press-event", G_CALLBACK(Signals::key), this);
   g_signal_connect(area_, "key-release-event", G_CALLBACK(Signals::key), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(Signals::active), this);
@@ -232,6 +278,7 @@ void DesktopWindow::hide() {
 }
 
 void DesktopWindow::present() {
+  pinch_->idle(rt_.clock().now());
   if (!gtk_widget_get_visible(window_)) return;
   const int w = std::max(1, stage_->stageWidth()), h = std::max(1, stage_->stageHeight());
   if (!canvas_ || canvas_->width() != w || canvas_->height() != h)
@@ -240,6 +287,23 @@ void DesktopWindow::present() {
   Renderer::renderStage(*stage_, *canvas_);
   gtk_widget_queue_draw(area_);
   ++shown_;
+}
+
+void DesktopWindow::fit(int width, int height) {
+  const double w = std::max(1, stage_->stageWidth()), h = std::max(1, stage_->stageHeight());
+  scale_ = std::min(width / w, height / h);
+  left_ = (width - w * scale_) / 2;
+  top_ = (height - h * scale_) / 2;
+  gtk_widget_queue_draw(area_);
+}
+
+Rect DesktopWindow::windowRect(const Rect& stageRect) const {
+  const double w = stage_->stageWidth() * scale_, h = stage_->stageHeight() * scale_;
+  const double l = std::clamp(left_ + stageRect.x * scale_, left_, left_ + w);
+  const double t = std::clamp(top_ + stageRect.y * scale_, top_, top_ + h);
+  const double r = std::clamp(left_ + (stageRect.x + stageRect.width) * scale_, l, left_ + w);
+  const double b = std::clamp(top_ + (stageRect.y + stageRect.height) * scale_, t, top_ + h);
+  return Rect::fromEdges(l, t, r, b);
 }
 
 int DesktopWindow::touchId(GdkEventSequence* sequence, bool create) {
@@ -260,6 +324,7 @@ int DesktopWindow::touchId(GdkEventSequence* sequence, bool create) {
 }
 
 void DesktopWindow::focusChanged(bool active) {
+  if (!active) pinch_->end();
   if (active)
     stage_->activateApplication();
   else if (modal_ == 0)

@@ -1,6 +1,7 @@
 #pragma once
 // What the window's tests look at and make up: the share of pixels two pictures differ by,
-// a mouse button event of the window system, the dialog up over a window.
+// events of the window system (mouse buttons, the wheel, a touchpad's pinch, keys), the
+// dialog up over a window.
 
 #include <gtk/gtk.h>
 
@@ -29,18 +30,48 @@ inline double differing(const platform::BitmapData& a, const platform::BitmapDat
   return static_cast<double>(off) / static_cast<double>(n);
 }
 
-// A press or release of the first button at (x, y) of the widget, as the display sends it.
-inline GdkEvent* buttonEvent(GtkWidget* w, GdkEventType type, double x, double y) {
+// An event of the window system on the widget's window, from the pointer (or the keyboard).
+inline GdkEvent* eventOn(GtkWidget* w, GdkEventType type, bool keyboard = false) {
   GdkEvent* e = gdk_event_new(type);
   GdkWindow* window = gtk_widget_get_window(w);
-  e->button.window = GDK_WINDOW(g_object_ref(window));
-  e->button.send_event = TRUE;
+  e->any.window = GDK_WINDOW(g_object_ref(window));
+  e->any.send_event = TRUE;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  gdk_event_set_device(e, keyboard ? gdk_seat_get_keyboard(seat) : gdk_seat_get_pointer(seat));
+  return e;
+}
+
+// A press or release of the first button at (x, y) of the widget, as the display sends it.
+inline GdkEvent* buttonEvent(GtkWidget* w, GdkEventType type, double x, double y) {
+  GdkEvent* e = eventOn(w, type);
   e->button.time = GDK_CURRENT_TIME;
   e->button.x = x;
   e->button.y = y;
   e->button.button = 1;
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-  gdk_event_set_device(e, gdk_seat_get_pointer(seat));
+  return e;
+}
+
+// A notch of the wheel at (x, y) of the widget, up or down, with the keys of `state` held.
+inline GdkEvent* wheelEvent(GtkWidget* w, double x, double y, bool up, guint state) {
+  GdkEvent* e = eventOn(w, GDK_SCROLL);
+  e->scroll.time = GDK_CURRENT_TIME;
+  e->scroll.x = x;
+  e->scroll.y = y;
+  e->scroll.state = state;
+  e->scroll.direction = up ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
+  return e;
+}
+
+// A touchpad's two-finger pinch at (x, y) of the widget: its phase and its scale so far.
+inline GdkEvent* pinchEvent(GtkWidget* w, GdkTouchpadGesturePhase phase, double x, double y,
+                            double scale) {
+  GdkEvent* e = eventOn(w, GDK_TOUCHPAD_PINCH);
+  e->touchpad_pinch.time = GDK_CURRENT_TIME;
+  e->touchpad_pinch.phase = phase;
+  e->touchpad_pinch.n_fingers = 2;
+  e->touchpad_pinch.x = x;
+  e->touchpad_pinch.y = y;
+  e->touchpad_pinch.scale = scale;
   return e;
 }
 

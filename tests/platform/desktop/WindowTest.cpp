@@ -1,5 +1,8 @@
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ShellTest.h"
 #include "WindowProbe.h"
 #include "platform/display/DisplayEvents.h"
@@ -8,6 +11,7 @@
 #include "platform/graphics/PictureCodec.h"
 #include "platform/host/DemoScene.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/input/TouchEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 #include "platform/zip/ZipExtraction.h"
@@ -76,16 +80,102 @@ INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, WindowSizeTest,
                          ::testing::Values(ScreenSize{375, 667}, ScreenSize{768, 1024}),
                          [](const auto& info) { return info.index == 0 ? "phone" : "tablet"; });
 
-TEST_F(WindowTest, StageFollowsTheWindowSize) {
+// Resized (by GTK's own request or by another client, as without a window manager), the
+// window shows the stage at its size, scaled to fit and centred; a click reaches the stage
+// point under it.
+TEST_F(WindowTest, AResizedWindowShowsTheStageScaledToFit) {
+  std::vector<std::string> log;
   DesktopShell& s = shell();
-  auto scene = DemoScene::addTo(s.window().stage());
+  auto t = target(s.window().stage(), log);
   ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
-  gtk_window_resize(GTK_WINDOW(s.window().toplevel()), 500, 400);
-  ASSERT_TRUE(runUntil([&] { return s.window().stage().stageWidth() == 500; }));
-  EXPECT_EQ(s.window().stage().stageHeight(), 400);
-  // The demo scene refits at the resize: 400 / 1024 of its size, centred.
-  EXPECT_DOUBLE_EQ(scene->scaleX(), 400.0 / 1024);
-  EXPECT_DOUBLE_EQ(scene->x(), (500 - 768 * 400.0 / 1024) / 2);
+  GtkWidget* area = s.window().stageWidget();
+  struct Case {
+    const char* how;
+    int width, height;
+  };
+  for (const Case& c : {Case{"gtk", 1024, 768}, Case{"outside", 500, 400}}) {
+    SCOPED_TRACE(c.how);
+    if (std::string(c.how) == "gtk")
+      gtk_window_resize(GTK_WINDOW(s.window().toplevel()), c.width, c.height);
+    else
+      gdk_window_resize(gtk_widget_get_window(s.window().toplevel()), c.width, c.height);
+    const double scale = std::min(c.width / 375.0, c.height / 667.0);
+    ASSERT_TRUE(runUntil([&] { return std::abs(s.window().scale() - scale) < 1e-9; }));
+    settle(100);
+    EXPECT_EQ(s.window().stage().stageWidth(), 375);
+    EXPECT_EQ(s.window().stage().stageHeight(), 667);
+    const Rect shown = s.window().windowRect({0, 0, 375, 667});
+    EXPECT_NEAR(shown.x, (c.width - 375 * scale) / 2, 1e-9);
+    EXPECT_NEAR(shown.y, (c.height - 667 * scale) / 2, 1e-9);
+    EXPECT_NEAR(shown.width, 375 * scale, 1e-9);
+
+    // The stage's square, scaled, where the window shows it (once the display has drawn
+    // it); a click on it reaches it.
+    const Point square = {shown.x + 150 * scale, shown.y + 150 * scale};
+    std::uint32_t shownColor = 0;
+    int shownWidth = 0;
+    runUntil(
+        [&] {
+          std::string error;
+          if (!s.window().screenshot(dir() / "resized.png", error)) return false;
+          const auto pixels = PictureCodec::readFile(dir() / "resized.png", error);
+          if (!pixels) return false;
+          shownWidth = pixels->width();
+          shownColor = pixels->getPixel(static_cast<int>(square.x), static_cast<int>(square.y));
+          return shownColor == 0x3E7CB1u;
+        },
+        5000);
+    EXPECT_EQ(shownWidth, c.width);
+    EXPECT_EQ(shownColor, 0x3E7CB1u);
+    log.clear();
+    deliver(buttonEvent(area, GDK_BUTTON_PRESS, square.x, square.y));
+    settle(40);
+    deliver(buttonEvent(area, GDK_BUTTON_RELEASE, square.x, square.y));
+    settle(40);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "click"), 1) << "the square is clicked";
+  }
+}
+
+// Ctrl with the wheel, and a touchpad's pinch, are two fingers pinching about the pointer,
+// lifted after a pause of the wheel or at the gesture's end; the plain wheel stays a wheel.
+TEST_F(WindowTest, CtrlWheelAndATouchpadPinchAreAPinchAboutThePointer) {
+  DesktopShell& s = shell();
+  std::vector<std::string> log;
+  auto logger = Value(Function::make1([&log](const Value& v) {
+    auto* e = v.ptr<Event>();
+    std::string line = e->type();
+    if (auto* t = v.ptr<TouchEvent>())
+      line += "#" + std::to_string(t->touchPointID) + "@" + numberToText(t->stageX);
+    log.push_back(line);
+  }));
+  for (const char* type :
+       {events::kTouchBegin, events::kTouchMove, events::kTouchEnd, events::kMouseWheel})
+    s.window().stage().addEventListener(type, logger);
+  ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
+  GtkWidget* area = s.window().stageWidget();
+
+  deliver(desktop_test::wheelEvent(area, 200, 300, true, 0));
+  settle(20);
+  EXPECT_EQ(log, std::vector<std::string>{"mouseWheel"});
+  log.clear();
+  deliver(desktop_test::wheelEvent(area, 200, 300, true, GDK_CONTROL_MASK));
+  deliver(desktop_test::wheelEvent(area, 200, 300, false, GDK_CONTROL_MASK));
+  settle(20);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"touchBegin#1@120", "touchBegin#2@280", "touchMove#1@108",
+                                      "touchMove#2@292", "touchMove#1@120", "touchMove#2@280"}));
+  log.clear();
+  ASSERT_TRUE(runUntil([&] { return !log.empty(); }, 2000)) << "the fingers lift";
+  settle(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"touchEnd#2@280", "touchEnd#1@120"}));
+
+  log.clear();
+  deliver(desktop_test::pinchEvent(area, GDK_TOUCHPAD_GESTURE_PHASE_BEGIN, 100, 100, 1));
+  deliver(desktop_test::pinchEvent(area, GDK_TOUCHPAD_GESTURE_PHASE_UPDATE, 100, 100, 1.5));
+  deliver(desktop_test::pinchEvent(area, GDK_TOUCHPAD_GESTURE_PHASE_END, 100, 100, 1.5));
+  settle(20);
+  EXPECT_EQ(log, (std::vector<std::string>{"touchBegin#1@20", "touchBegin#2@180", "touchMove#1@-20",
+                                           "touchMove#2@220", "touchEnd#2@220", "touchEnd#1@-20"}));
 }
 
 // A click in the window is the headless host's tap: the mouse acts as a finger.
@@ -122,13 +212,8 @@ TEST_F(WindowTest, FocusLossDeactivatesTheApplication) {
         type, Value(Function::make1([&log, type](const Value&) { log.emplace_back(type); })));
   ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
   auto focus = [&](bool in) {
-    GdkEvent* e = gdk_event_new(GDK_FOCUS_CHANGE);
-    GdkWindow* w = gtk_widget_get_window(s.window().toplevel());
-    e->focus_change.window = GDK_WINDOW(g_object_ref(w));
-    e->focus_change.send_event = TRUE;
+    GdkEvent* e = desktop_test::eventOn(s.window().toplevel(), GDK_FOCUS_CHANGE, true);
     e->focus_change.in = in;
-    gdk_event_set_device(
-        e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(w))));
     deliver(e);
     settle(20);
   };
@@ -186,17 +271,12 @@ TEST_F(WindowTest, KeysTypeInTheFocusedField) {
   s.window().stage().setFocus(field);
   ASSERT_TRUE(runUntil([&] { return s.window().framesShown() >= 2; }));
   GtkWidget* area = s.window().stageWidget();
-  GdkWindow* window = gtk_widget_get_window(area);
   auto key = [&](guint keyval, guint state) {
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* e = gdk_event_new(type);
-      e->key.window = GDK_WINDOW(g_object_ref(window));
-      e->key.send_event = TRUE;
+      GdkEvent* e = desktop_test::eventOn(area, type, true);
       e->key.time = GDK_CURRENT_TIME;
       e->key.keyval = keyval;
       e->key.state = state;
-      gdk_event_set_device(
-          e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window))));
       deliver(e);
     }
   };
