@@ -1,24 +1,32 @@
-// The guide in its real window on the demo board, driven as a user would: the first
-// start's advert closed by its bar and the offer declined in the GTK dialog, a circuit
-// downloaded from home (the download confirmed in the dialog), opened, and its first step.
-// Each screen's window pixels are compared with the headless guide's frame of the same
-// session (both written to the snapshots folder). Skipped, with the reason, where no display
-// can be opened.
+// The guide in its real window on the demo board served as tools/run.sh serves it (through
+// tools/board.sh, on the port it finds free), on a fresh storage folder, driven as a user
+// would: the first start's advert closed by its bar and the offer declined in the GTK
+// dialog, a circuit downloaded from home (the download confirmed in the dialog), opened,
+// and its first step, whose first picture opens with a double click and zooms with Ctrl and
+// the wheel. Each screen's window pixels are compared with the headless guide's frame of the
+// same session (both written to the snapshots folder); no transfer fails on the way. Skipped,
+// with the reason, where no display can be opened.
 #include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "Main.h"
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ScriptBoard.h"
 #include "insert/Constants.h"
 #include "insert/ServiceSettings.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -27,6 +35,7 @@
 #include "platform/desktop/WindowProbe.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/net/Fetcher.h"
@@ -194,6 +203,13 @@ class WindowDriver : public Host {
     }
     wait(150);
   }
+  // A notch of the wheel at (x, y), up or down, with the keys of `state` held.
+  void wheelAt(double x, double y, bool up, guint state) {
+    GdkEvent* e = desktop_test::wheelEvent(shell_.window().stageWidget(), x, y, up, state);
+    gtk_main_do_event(e);
+    gdk_event_free(e);
+    wait(60);
+  }
   bool alertUp() override { return dialog() != nullptr; }
   bool answer(int button) override {
     GtkWidget* d = dialog();
@@ -214,15 +230,89 @@ class WindowDriver : public Host {
 
  private:
   GtkWidget* dialog() { return desktop_test::openDialog(shell_.window().toplevel()); }
+
+ public:
   // Lets the window system and the loop run for a while (real milliseconds).
   void wait(double ms) {
     const double end = platform::Runtime::current().clock().now() + ms;
     shell_.runUntil([&] { return platform::Runtime::current().clock().now() >= end; }, ms + 1000);
   }
+
+ private:
   platform::DesktopShell& shell_;
   fs::path folder_;
   int shots_ = 0;
 };
+
+// The step's first picture, opened by a double click on the page, then zoomed with Ctrl and
+// the wheel about the pointer; the plain wheel leaves it as it is.
+void zoomTheFirstPicture(WindowDriver& window) {
+  auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+  ASSERT_TRUE(step);
+  auto* page = kaLIpe::displayOf(step->pageImage);
+  ASSERT_TRUE(page && page->stage());
+  const platform::Rect r = page->getRect(&platform::Stage::current());
+  window.tapAt(r.x + r.width / 2, r.y + r.height / 2);
+  window.tapAt(r.x + r.width / 2, r.y + r.height / 2);
+  ASSERT_TRUE(window.runUntil([&] { return step->isPictureShown() && quiet(); }))
+      << "the picture opens";
+  window.rest();
+  auto* holder = dynamic_cast<platform::DisplayObjectContainer*>(
+      orv::clipAt(ORVCore::windowPicture(), {"_Image"}));
+  ASSERT_TRUE(holder);
+  auto image = holder->getChildByName("image");
+  ASSERT_TRUE(image);
+  const double fit = image->scaleX();
+  const platform::Point pointer{kWidth / 2.0, kHeight / 2.0};
+  const platform::Point under = image->globalToLocal(pointer);
+
+  for (int notch = 0; notch < 3; ++notch)
+    window.wheelAt(pointer.x, pointer.y, true, GDK_CONTROL_MASK);
+  window.wait(600);  // the fingers lift
+  EXPECT_GT(image->scaleX(), fit * 1.15) << "zoomed in";
+  if (auto zoomedIn = window.picture()) {
+    const fs::path snapshots = GUIDE_APP_SNAPSHOTS;
+    fs::create_directories(snapshots);
+    std::string error;
+    platform::PictureCodec::writePng(*zoomedIn, snapshots / "window_picture_zoomed.png", error);
+  }
+  const platform::Point still = image->localToGlobal(under);
+  EXPECT_NEAR(still.x, pointer.x, 2) << "about the pointer";
+  EXPECT_NEAR(still.y, pointer.y, 2) << "about the pointer";
+  EXPECT_TRUE(step->isPictureShown());
+
+  const double zoomed = image->scaleX();
+  window.wheelAt(pointer.x, pointer.y, false, 0);
+  window.wait(300);
+  EXPECT_DOUBLE_EQ(image->scaleX(), zoomed) << "the plain wheel does not zoom";
+  for (int notch = 0; notch < 3; ++notch)
+    window.wheelAt(pointer.x, pointer.y, false, GDK_CONTROL_MASK);
+  window.wait(600);
+  EXPECT_LT(image->scaleX(), zoomed) << "zoomed out";
+  EXPECT_TRUE(step->isPictureShown());
+}
+
+// The traces that tell of a transfer or a page that did not come.
+std::vector<std::string> failures(const std::vector<std::string>& traces) {
+  std::vector<std::string> out;
+  for (const auto& line : traces)
+    for (const char* mark :
+         {"transfer failed", "request failed", "cannot load", "cannot be loaded", "refused"})
+      if (line.find(mark) != std::string::npos) {
+        out.push_back(line);
+        break;
+      }
+  return out;
+}
+
+// The names of the files under a folder.
+std::set<std::string> filesUnder(const fs::path& folder) {
+  std::set<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+    if (e.is_regular_file()) out.insert(e.path().filename().string());
+  return out;
+}
 
 class GuideWindowSessionTest : public app_test::GuideTest {
  protected:
@@ -232,11 +322,6 @@ class GuideWindowSessionTest : public app_test::GuideTest {
       GTEST_SKIP() << "the window session needs a display (tools/test.sh runs it under "
                       "xvfb-run): "
                    << why;
-  }
-  std::string board() {
-    std::string base = url("/");
-    base.pop_back();
-    return base;
   }
 };
 
@@ -249,7 +334,11 @@ TEST_F(GuideWindowSessionTest, HomeACircuitAndItsFirstStepShowAsOnTheHeadlessHos
   ASSERT_FALSE(HasFailure()) << "the headless session";
   restartWithBoard();
 
-  // The window, on folders of its own, started as the program starts it.
+  // The window, on fresh folders of its own, started as the program starts it, on the board
+  // as tools/run.sh serves it.
+  const fs::path requests = dir() / "requests.jsonl";
+  desktop_test::ScriptBoard board({"--log", requests.string()});
+  ASSERT_FALSE(board.address().empty()) << board.error();
   platform::RuntimeSettings settings = platform::RuntimeSettings::forTests(dir() / "window");
   fs::create_directories(settings.packageDir);
   fs::create_directories(settings.storageDir);
@@ -260,15 +349,31 @@ TEST_F(GuideWindowSessionTest, HomeACircuitAndItsFirstStepShowAsOnTheHeadlessHos
   options.audioSink = "null";
   auto shell = std::make_unique<platform::DesktopShell>(options, settings);
   platform::Runtime& windowRuntime = shell->runtime();
+  windowRuntime.trace().startCapture();
   windowRuntime.get<platform::KeyValueStore>().write("actualLanguage", Value("fr"));
   orv::ServiceSettings& services = orv::ServiceSettings::current();
-  services.useBoard(board());
-  services.CONNECTIVITY_PROBE_URL = board() + "/?xml=config";
+  services.useBoard(board.address());
+  services.CONNECTIVITY_PROBE_URL = board.address() + "/?xml=config";
   orv::Main::launch(windowRuntime);
   WindowDriver window(*shell, dir());
   const auto shown = session(window);
+  if (!HasFailure()) zoomTheFirstPicture(window);
+  const auto traces = windowRuntime.trace().takeCaptured();
   if (auto core = orv::Constants::CORE()) core->destroy();
   shell.reset();
+
+  // Nothing failed to come: the configuration, its pictures (stored), the package, the pages.
+  const auto failed = failures(traces);
+  EXPECT_TRUE(failed.empty()) << failed.size() << " failures, the first: " << failed.front();
+  const auto stored = filesUnder(settings.storageDir);
+  for (const char* picture : {"remparts_list.jpg", "picto_remparts.png", "vieilleville_list.jpg",
+                              "picto_vieilleville.png"})
+    EXPECT_TRUE(stored.count(picture)) << picture << " is stored";
+  std::ifstream log(requests);
+  std::string served((std::istreambuf_iterator<char>(log)), {});
+  for (const char* asked : {"\"kind\":\"config\"", "/images/remparts_list.jpg",
+                            "/ways/rives_fr.zip", "/advert/index.html"})
+    EXPECT_NE(served.find(asked), std::string::npos) << asked << " was asked of the board";
 
   // Both are drawn by the same renderer, so the screens at rest match.
   const fs::path snapshots = GUIDE_APP_SNAPSHOTS;
