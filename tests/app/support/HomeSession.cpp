@@ -1,5 +1,7 @@
 #include "support/HomeSession.h"
 
+#include "BoardAddress.h"
+
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVHome.h"
@@ -192,7 +194,9 @@ std::string HomeSession::packagedWay(const std::string& file) {
   for (const auto& entry : archive->entries())
     if (entry.name == "build/way.xml") {
       auto bytes = archive->bytes(entry);
-      return bytes ? std::string(bytes->begin(), bytes->end()) : "";
+      std::string way = bytes ? std::string(bytes->begin(), bytes->end()) : "";
+      board::fillAddress(way, "{board}", server().address());
+      return way;
     }
   return "";
 }

@@ -59,7 +59,7 @@ class HomeSession : public GuideTest {
   void setWayAttribute(const std::string& way, const std::string& name, const std::string& value);
   // The package file (ways/<id>_<lan>.zip) rebuilt with its way.xml changed.
   void repackage(const std::string& file, const std::function<void(std::string&)>& change);
-  // The description in a package, and in the storage folder.
+  // The description in a package, as the board serves it (its own address filled in).
   std::string packagedWay(const std::string& file);
   // A file of the built demo board, as it was built.
   static std::string builtBoardFile(const std::string& relative);
