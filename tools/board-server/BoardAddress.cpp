@@ -82,15 +82,19 @@ bool fillAddressInZip(std::string& zip, std::string_view mark, std::string_view 
   if (mark.empty()) return false;
   zip_error_t error;
   zip_error_init(&error);
-  // The source keeps the rewritten archive after the archive is closed.
-  Source source(zip_source_buffer_create(zip.data(), zip.size(), 0, &error));
+  zip_source_t* buffer = zip_source_buffer_create(zip.data(), zip.size(), 0, &error);
   zip_error_fini(&error);
-  if (!source) return false;
-  zip_source_keep(source.get());
+  if (!buffer) return false;
   zip_error_init(&error);
-  Archive archive(zip_open_from_source(source.get(), 0, &error));
+  Archive archive(zip_open_from_source(buffer, 0, &error));
   zip_error_fini(&error);
-  if (!archive) return false;
+  if (!archive) {
+    zip_source_free(buffer);  // not taken by a failed open
+    return false;
+  }
+  // A reference of our own: the source keeps the rewritten archive once the archive closes.
+  zip_source_keep(buffer);
+  Source source(buffer);
 
   bool changed = false;
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
