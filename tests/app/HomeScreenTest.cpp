@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ORVHome.h"
@@ -178,11 +180,19 @@ TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
   double last = 0;
   bool grew = true;
   bool between = false;
+  std::string figure;
   ASSERT_TRUE(runUntil(
       [&] {
         const double now = width(bar);
         grew = grew && (now >= last || now == 0);
         between = between || (now > 0 && now < full);
+        // The waiting mark carries the figure of the bar.
+        if (between && figure.empty() && mark("vieilleville") == "wait") {
+          auto* text = dynamic_cast<platform::TextField*>(
+              orv::clipAt(partOf("vieilleville", "_PictoLoad"), {"_Progress", "_Text"}));
+          figure = text && text->parent()->visible() ? text->text() : "(none)";
+          EXPECT_EQ(figure, platform::numberToText(std::round(100 * now / full)) + "%");
+        }
         if (between) server().release("/ways/vieilleville_fr.zip");
         last = now;
         return !home()->listDataDownloaded->contains("vieilleville");
@@ -190,6 +200,7 @@ TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
       100000));
   EXPECT_TRUE(grew);
   EXPECT_TRUE(between) << "the progress was shown";
+  EXPECT_FALSE(figure.empty());
   EXPECT_EQ(width(bar), 0);
   EXPECT_EQ(mark("vieilleville"), "hidden");
   EXPECT_EQ(frame(partOf("vieilleville", "_Back")), "on");

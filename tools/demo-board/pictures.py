@@ -39,11 +39,13 @@ def play_sign(c):
 # ---- pictograms of the home list ----
 
 def pictogram(kind, path, size=160):
+    # The ring keeps a margin inside the picture: the home list puts the picture against
+    # the screen's right edge.
     c = Canvas(size, size, alpha=True)
     s = size / 160
     c.cr.scale(s, s)
-    c.circle(80, 80, 74, NAVY)
-    c.ring(80, 80, 74, ORANGE, 6)
+    c.circle(80, 80, 68, NAVY)
+    c.ring(80, 80, 68, ORANGE, 6)
     if kind == "tower":
         c.rect(56, 58, 48, 62, CREAM)
         for k in range(3):

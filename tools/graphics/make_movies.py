@@ -397,7 +397,7 @@ def header_symbols():
 
     <!-- The home title, made and placed by the home screen in the home face. -->
     <sprite class="DesignHeaderHomeText">
-      {text("_Title", 0, 0, 480, line_height(HEADING), HEADING, WHITE, "", bold=True)}
+      {text("_Title", 0, 0, 480, line_height(TITLE), TITLE, WHITE, "", bold=True)}
     </sprite>'''
 
 
@@ -1222,10 +1222,16 @@ def mark(kind, ground, fg=WHITE, r=13):
 
 
 def load_marks(x, y):
-    """_PictoLoad: the package's state on a home line."""
+    """_PictoLoad: the package's state on a home line. While a download runs, the waiting
+    mark grows to its left a pill with the figure (_Progress._Text, written by the home
+    screen)."""
+    th = line_height(10)
+    progress = (f'<sprite name="_Progress" visible="false">'
+                f'<shape><beginFill color="{NAVY_DARK}"/><drawRoundRect x="-32" y="3" width="61" height="26" ellipseWidth="26"/><endFill/></shape>'
+                f'{text("_Text", -30, 16 - th / 2, 32, th, 10, WHITE, "", bold=True, align="right")}</sprite>')
     return state_clip("_PictoLoad", [
         ("download", mark("download", ORANGE)),
-        ("wait", mark("wait", NAVY_DARK) + f'<shape>{stroke(ORANGE, 2.6)}'
+        ("wait", progress + mark("wait", NAVY_DARK) + f'<shape>{stroke(ORANGE, 2.6)}'
                  f'<path d="M 16 3.5 C 22.5 3.5 28.5 9 28.5 16"/></shape>'),
         ("obsolete", mark("obsolete", ORANGE)),
         ("error", mark("error", RED)),
@@ -1269,7 +1275,7 @@ def home_scroll_part():
               ("on", rect(NAVY, 0, 0, LINE_W, HOME_STRIP, alpha=0.92) + rect(ORANGE, 0, 0, 5, HOME_STRIP)),
               ("off", rect(NAVY, 0, 0, LINE_W, HOME_STRIP, alpha=0.68)),
           ])}
-          {rect(ORANGE, 0, HOME_STRIP - 5, LINE_W, 5, name="_BackLoad")}
+          <sprite name="_BackLoad">{rect(ORANGE, 0, 0, LINE_W, HOME_STRIP, alpha=0.3)}{rect(ORANGE, 0, HOME_STRIP - 5, LINE_W, 5)}</sprite>
           {home_title_field("_Text", 14, (HOME_STRIP - line_height(17)) / 2, 240, 17)}
           {load_marks(right, 2)}
           {delete_button(right, 2)}
@@ -1281,22 +1287,24 @@ def home_scroll_part():
 def home_static_part():
     h = HOME_STATIC_LIMIT
     w = LINE_W - 50
-    r = (h - 8) / 2
-    # A tab from the right edge, rounded on its left.
+    top = 6
+    r = 18
+    # A tab from the right edge standing on the footer, its top left corner rounded.
     tab = lambda color, alpha: (
         f'<shape><beginFill color="{color}" alpha="{alpha}"/>'
-        f'<path d="M {r} 4 L {w} 4 L {w} {h - 4} L {r} {h - 4} C {r * 0.45} {h - 4} 0 {r + 4 + r * 0.55} 0 {r + 4} '
-        f'C 0 {4 + r * 0.45} {r * 0.45} 4 {r} 4 Z"/><endFill/></shape>')
+        f'<path d="M {r} {top} L {w} {top} L {w} {h} L 0 {h} L 0 {top + r} '
+        f'C 0 {top + r * 0.45} {r * 0.45} {top} {r} {top} Z"/><endFill/></shape>')
+    mid = (h + top) / 2
     # One frame per pictogram name a way entry may give; the first stands for any other.
-    pictos = [(label, f'<sprite x="28" y="{h / 2}" scaleX="1.2" scaleY="1.2">{glyph(kind, WHITE)}</sprite>')
+    pictos = [(label, f'<sprite x="24" y="{mid}" scaleX="1.1" scaleY="1.1">{glyph(kind, WHITE)}</sprite>')
               for label, kind in (("default", "pin"), ("river", "river"), ("walk", "walk"))]
     return f'''<clip name="_Static"><frame>
-          {state_clip("_Back", [("on", tab(NAVY, 0.95)), ("off", tab(NAVY, 0.68))])}
-          {rect(ORANGE, r, h - 8, w - r, 4, name="_BackLoad")}
+          {state_clip("_Back", [("on", tab(NAVY, 0.95)), ("off", tab(NAVY, 0.72))])}
+          {rect(ORANGE, 0, h - 5, w, 5, name="_BackLoad")}
           {state_clip("_Picto", pictos)}
-          {home_title_field("_Text", 48, (h - line_height(15)) / 2, 180, 15, italic=True)}
-          {load_marks(w - 36, (h - 32) / 2)}
-          {delete_button(w - 36, (h - 32) / 2)}
+          {home_title_field("_Text", 42, mid - line_height(13) / 2, 180, 13, italic=True)}
+          {load_marks(w - 36, mid - 16)}
+          {delete_button(w - 36, mid - 16)}
           {rect(WHITE, 0, 0, 10, h, alpha=0, name="_Limit")}
         </frame></clip>'''
 

@@ -4,6 +4,7 @@
 // package is in: an update keeps the installed circuit until then, and a failed download
 // or extraction leaves the circuit as it was.
 #include <algorithm>
+#include <cmath>
 
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
@@ -17,6 +18,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/storage/Printable.h"
+#include "platform/text/TextField.h"
 #include "platform/value/List.h"
 
 namespace orv {
@@ -112,7 +114,12 @@ void ORVHome::downloadProgress(const std::string& id, double percent) {
   const Value part = partOf(entry);
   auto* bar = screen::display(screen::part(part, {"_BackLoad"}));
   const auto* back = screen::display(screen::part(part, {"_Back"}));
-  if (bar && back) bar->setWidth(back->width() * std::clamp(percent, 0.0, 100.0) / 100);
+  const double share = std::clamp(percent, 0.0, 100.0);
+  if (bar && back) bar->setWidth(back->width() * share / 100);
+  // The waiting mark shows the figure beside it.
+  screen::show(screen::part(part, {"_PictoLoad", "_Progress"}), true);
+  if (auto* figure = screen::field(screen::part(part, {"_PictoLoad", "_Progress", "_Text"})))
+    figure->setText(platform::numberToText(std::round(share)) + "%");
 }
 
 void ORVHome::downloadLoaded(const std::string& id) {
