@@ -444,8 +444,10 @@ def page_button():
 def footer_symbols():
     buttons = "\n        ".join([footer_button(k) for k in FOOTER_BUTTONS] + [page_button()])
     line_h = 30
-    combo_line = f'''    <!-- A line of the menu: its pictogram (_Picto, one frame per name), text, arrow, the
-         pressed look _Down, the divider _Cut and the hit area _Bump. -->
+    combo_line = f'''    <!-- A line of the menu: its pictogram (_Picto, one frame per name), text, the pressed
+         look _Down, the divider _Cut and the hit area _Bump. The bar places _Arrow right
+         after the widest text, not at the line's end: it stays empty, so that no arrow
+         stands in the middle of a line. -->
     <clip class="DesignFooterComboLine">
       <frame>
         <shape name="_Bump"><beginFill color="{WHITE}" alpha="0"/><drawRect x="0" y="0" width="200" height="{line_h}"/><endFill/></shape>
@@ -457,7 +459,7 @@ def footer_symbols():
           <frame label="facebook" stop="true">{placed(bar_icon("facebook", NAVY), 0, 0, 0.5)}</frame>
         </clip>
         {text("_Text", 32, (line_h - line_height(10)) / 2, 120, line_height(10), 10, INK, "", )}
-        <sprite name="_Arrow" x="170" y="{line_h / 2}">{placed(bar_icon("next", MUTED), 0, 0, 0.45)}</sprite>
+        <sprite name="_Arrow" x="170" y="{line_h / 2}"/>
       </frame>
     </clip>'''
     return f'''    <!-- The footer bar's back (native units; the core sets its width and scale). -->

@@ -26,6 +26,18 @@ std::shared_ptr<TextField> label(const std::string& text, double size, bool bold
   field->box().setMultiline(true);
   field->setWidth(width);
   field->setText(text);
+  // Lines of even length, as a phone balances an alert's text: the narrowest width that
+  // keeps the number of lines, so that no word is left alone on the last one.
+  const int lines = field->box().numLines();
+  if (lines > 1) {
+    double low = width / 2, high = width;
+    for (int i = 0; i < 12; ++i) {
+      const double mid = (low + high) / 2;
+      field->setWidth(mid);
+      (field->box().numLines() > lines ? low : high) = mid;
+    }
+    field->setWidth(high);
+  }
   field->setHeight(field->box().textHeight() + 4);
   return field;
 }
@@ -64,17 +76,17 @@ std::shared_ptr<DisplayObject> HeadlessAlertPicture::make(const std::string& tit
   card->graphics().endFill();
   root->addChild(card);
 
-  titleField->setX(x + pad);
+  titleField->setX(x + (cardWidth - titleField->width()) / 2);
   titleField->setY(y + pad);
   root->addChild(titleField);
-  messageField->setX(x + pad);
+  messageField->setX(x + (cardWidth - messageField->width()) / 2);
   messageField->setY(titleField->y() + titleField->height() + 4 * unit);
   root->addChild(messageField);
   const double slot = cardWidth / static_cast<double>(std::max<std::size_t>(1, buttons.size()));
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     auto button = label(buttons[i], 16 * unit, i + 1 == buttons.size() && buttons.size() > 1,
                         0x1A6FD9, slot - 8);
-    button->setX(x + slot * static_cast<double>(i) + 4);
+    button->setX(x + slot * static_cast<double>(i) + (slot - button->width()) / 2);
     button->setY(rule + (buttonHeight - button->height()) / 2);
     root->addChild(button);
   }

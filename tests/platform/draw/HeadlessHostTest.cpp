@@ -4,10 +4,12 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/host/HeadlessAlertPicture.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/text/StyleSheet.h"
+#include "platform/text/TextBox.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "support/TestRuntime.h"
@@ -151,4 +153,22 @@ TEST_F(HeadlessHostTest, SnapshotsAreWrittenAfterTheirFrame) {
   std::filesystem::create_directories(dir() / "blocked.png");
   EXPECT_FALSE(host.writeSnapshot(dir() / "blocked.png"));
   EXPECT_FALSE(traces().empty());
+}
+
+// An alert's lines are balanced, as a phone's are: no word left alone on the last line
+// of the message, the same number of lines as the card's width gives.
+TEST_F(HeadlessHostTest, AnAlertBalancesTheLinesOfItsMessage) {
+  const std::string message = "Télécharger le circuit « La vieille ville » (721 Ko) ?";
+  auto picture = HeadlessAlertPicture::make("Télécharger", message, {"Oui", "Non"}, 375, 667);
+  TextField* field = nullptr;
+  for (const auto& child : picture->asContainer()->children())
+    if (auto* text = dynamic_cast<TextField*>(child.get()); text && text->text() == message)
+      field = text;
+  ASSERT_TRUE(field);
+  auto& box = field->box();
+  ASSERT_EQ(box.numLines(), 2);
+  TextBox::LineMetrics first{}, last{};
+  ASSERT_TRUE(box.lineMetrics(0, first));
+  ASSERT_TRUE(box.lineMetrics(1, last));
+  EXPECT_GT(last.width, first.width * 0.6) << "the last line holds more than a word or two";
 }
