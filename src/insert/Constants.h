@@ -120,7 +120,7 @@ class Constants {
       "Ok";
   static constexpr const char* NAME = "Vespil";
   // The line at the bottom of the splash.
-  static constexpr const char* LOADING_COPYRIGHT_TEXT = "© Orvalis · guide de circuits";
+  static constexpr const char* LOADING_COPYRIGHT_TEXT = "© Orvalis";
   static constexpr std::array<const char*, 4> POPUP_DEFAULT = {"Do Something", "...", "Ok",
                                                                "Cancel"};
   static constexpr std::array<const char*, 2> LANGUAGES = {"fr", "en"};

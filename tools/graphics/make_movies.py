@@ -220,7 +220,6 @@ def splash_content():
       <sprite name="_Logo">
         {text("_Name", -300, -100, 600, line_height(56), 56, WHITE, "Orvalis", bold=True, align="center")}
         {rect(ORANGE, -36, -24, 72, 5, radius=5)}
-        {text("_Tagline", -300, -8, 600, line_height(CAPTION), CAPTION, SAND, "Guide de circuits", align="center")}
       </sprite>
       <instance symbol="DesignLoader" name="_Loader"/>
       <sprite name="_Text">
