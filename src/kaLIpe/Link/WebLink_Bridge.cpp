@@ -65,8 +65,9 @@ void WebLink::registerBridgeOperations(OperationTable<WebLink>& t) {
                               {"LinkFrom_tAvO", &WebLink::LinkFrom_tAvO},
                               {"Link_PHPwivEToRoot", &WebLink::Link_PHPwivEToRoot}})
     t.info().property(
-        name, [member](platform::Object& o) { return Value(static_cast<WebLink&>(o).*member); },
-        [member](platform::Object& o, const Value& v) {
+        name,
+        [member = member](platform::Object& o) { return Value(static_cast<WebLink&>(o).*member); },
+        [member = member](platform::Object& o, const Value& v) {
           static_cast<WebLink&>(o).*member = textOf(v);
         });
   t.info().property(
@@ -119,7 +120,7 @@ void WebLink::registerBridgeOperations(OperationTable<WebLink>& t) {
                                {"PHPUploadDB", &W::PHPUploadDB}})
     t.info().method(
         {name},
-        [builder](platform::Object& o, const Args& a) {
+        [builder = builder](platform::Object& o, const Args& a) {
           (static_cast<W&>(o).*builder)(a[0], a[1], a[2], opt(a, 3, Value::null()),
                                         opt(a, 4, Value::null()), opt(a, 5, Value::null()));
           return Value();

@@ -241,7 +241,7 @@ void MiscTools::registerPrototypeOperations(Table& t) {
                                          {"setClipPrototype", &MiscTools::SetClipPrototype}})
     t.info().method(
         {alias},
-        [installer](platform::Object& o, const Args&) {
+        [installer = installer](platform::Object& o, const Args&) {
           (static_cast<MiscTools&>(o).*installer)();
           return Value();
         },

@@ -148,7 +148,7 @@ void MovieClip::applyState(DisplayObject& d, const TimelineState& s) {
   if (s.alpha) d.setAlpha(*s.alpha);
   if (s.visible) d.setVisible(*s.visible);
   for (const auto& [key, value] : s.properties)
-    guardedCall("timeline property", [&] { d.set(key, value); });
+    guardedCall("timeline property", [&d, &key = key, &value = value] { d.set(key, value); });
 }
 
 void MovieClip::placeInstance(int index, int frame) {
