@@ -73,7 +73,7 @@ void addresses(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::processRuntime();
+  const fuzz::TraceCheck traces{fuzz::processRuntime()};
   const std::string text(fuzz::textOf(data, size));
   toolkitCodecs(text);
   addresses(text);

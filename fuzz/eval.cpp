@@ -15,6 +15,7 @@ using platform::Value;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto& rt = fuzz::processRuntime();
+  const fuzz::TraceCheck traces{rt};
   // Kept to the end of the process: the toolkit's classes go before static objects would.
   static const auto& misc = *new std::shared_ptr<kaLIpe::MiscTools>(kaLIpe::MiscTools::create());
   int calls = 0;

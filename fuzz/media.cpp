@@ -54,7 +54,7 @@ void sound(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::processRuntime();
+  const fuzz::TraceCheck traces{fuzz::processRuntime()};
   const std::string_view bytes = fuzz::textOf(data, size);
   picture(bytes);
   sound(bytes);

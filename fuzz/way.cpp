@@ -32,7 +32,7 @@ void readPages(const Value& step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::processRuntime();
+  const fuzz::TraceCheck traces{fuzz::processRuntime()};
   // Kept to the end of the process: the toolkit's classes go before static objects would.
   static const auto& paper = *new std::shared_ptr<kaLIpe::PaperTools>(kaLIpe::PaperTools::create());
   std::string error;

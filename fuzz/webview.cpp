@@ -1,8 +1,8 @@
 // The web view's page calls on any address, as the guide meets them: the real guide runs
 // on the headless host (offline, the shipped data), its map page is opened in the web view
 // and the page navigates to the input. Every navigation is cancelled; a "json:" call of
-// the page runs, or is refused with a trace. After each input the view is closed again and
-// the guide keeps running.
+// the page runs, or is refused with a trace that quotes a bounded part of it. After each
+// input the view is closed again and the guide keeps running.
 #include <memory>
 #include <string>
 
@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   guide->alerts().settings().autoAnswer = "0";
   guide->start();
   if (!guide->runUntil(started, 900)) fuzz::fail("the guide did not start");
+  rt.trace().startCapture();
   return 0;
 }
 
@@ -62,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ORVCore::openWebview("");
   guide->run(1);
   fuzz::check(started(), "the guide stopped running");
+  fuzz::checkTraces(guide->runtime());
   return 0;
 }

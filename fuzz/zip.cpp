@@ -1,6 +1,8 @@
-// ZIP extraction of any bytes taken as a package, once into a folder on one worker and once
-// as a whole folder on four. After each: nothing was written outside the target folder (it
-// stands deep in a folder of its own, so a name climbing out lands where it is seen), no
+// ZIP extraction of packages, each once into a folder on one worker and once as a whole
+// folder on four: the input's bytes taken as a package, and a package written from the
+// input's lines, each "name" or "name<TAB>content" (so that names, the part a damaged
+// archive rarely gets right, vary freely). After each: nothing was written outside the target
+// folder (it stands deep in a folder of its own, so a name climbing out lands where it is seen), no
 // temporary or staging file is left, and a successful extraction left exactly the archive's
 // safe entries, byte for byte, the later of two entries of one name winning. A whole-folder
 // extraction that fails leaves the folder as it was.
@@ -10,6 +12,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "platform/zip/ZipEntryName.h"
 #include "platform/zip/ZipExtraction.h"
+#include "platform/zip/ZipWriter.h"
 #include "support/FuzzRuntime.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +118,36 @@ void extract(const fs::path& sandbox, const fs::path& archive, bool wholeFolder,
   }
 }
 
+void extractBoth(const fs::path& sandbox, const fs::path& archive) {
+  Tree expected;
+  const bool readable = expectedTree(archive, expected);
+  extract(sandbox, archive, false, expected, readable);
+  extract(sandbox, archive, true, expected, readable);
+}
+
+// The package of the input's lines.
+bool writePackage(std::string_view text, const fs::path& archive) {
+  platform::ZipWriter writer(archive);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    const auto tab = line.find('\t');
+    std::string name(line.substr(0, tab));
+    if (name.empty())
+      ;
+    else if (tab == std::string_view::npos)
+      name.back() == '/' ? writer.addFolder(name) : writer.add(name, "");
+    else
+      writer.add(name, line.substr(tab + 1),
+                 (name.size() & 1) ? platform::ZipWriter::Method::Store
+                                   : platform::ZipWriter::Method::Deflate);
+    at = end + 1;
+  }
+  return writer.close();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,12 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path sandbox = fuzz::workDir() / "zip";
   std::error_code ec;
   fs::remove_all(sandbox, ec);
+  const std::string_view bytes = fuzz::textOf(data, size);
   const fs::path archive = sandbox / "package.zip";
-  fuzz::writeFile(archive, fuzz::textOf(data, size));
-  Tree expected;
-  const bool readable = expectedTree(archive, expected);
-  extract(sandbox, archive, false, expected, readable);
-  extract(sandbox, archive, true, expected, readable);
+  fuzz::writeFile(archive, bytes);
+  extractBoth(sandbox, archive);
+  fs::remove(archive, ec);
+  if (bytes.size() < 8192 && writePackage(bytes, archive)) extractBoth(sandbox, archive);
   input.drain(3);
   return 0;
 }

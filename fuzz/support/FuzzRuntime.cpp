@@ -51,6 +51,7 @@ std::unique_ptr<platform::Runtime> makeRuntime(const fs::path& root, const fs::p
     settings.packageDir = packageDir;
   auto runtime = std::make_unique<platform::Runtime>(settings);
   auto& rt = *runtime;
+  rt.trace().startCapture();
   rt.add<platform::Fetcher>(std::make_shared<platform::Fetcher>(
       std::make_shared<OfflineHttpClient>(rt.loop()),
       platform::AddressResolver(rt.settings().packageDir, rt.settings().storageDir), rt.loop()));
@@ -98,7 +99,15 @@ platform::Runtime& processRuntime() {
   return *runtime;
 }
 
-InputRuntime::~InputRuntime() = default;
+InputRuntime::~InputRuntime() {
+  checkTraces(*runtime_);
+}
+
+void checkTraces(platform::Runtime& rt) {
+  for (const std::string& line : rt.trace().takeCapturedAndRestart())
+    check(line.size() <= kLongestTrace,
+          "a trace of " + std::to_string(line.size()) + " bytes: " + line.substr(0, 200));
+}
 
 void InputRuntime::drain(int turns) {
   int n = 0;

@@ -32,9 +32,20 @@ inline void check(bool holds, const std::string& what) {
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 std::string readFile(const std::filesystem::path& file);
 
+// The longest trace line a run may write: traces quote outside input, never copy it whole.
+constexpr std::size_t kLongestTrace = 2048;
+// Fails on a captured trace line longer than that.
+void checkTraces(platform::Runtime& rt);
+// Checks the traces of one input when it goes out of scope, whatever way the input ends.
+struct TraceCheck {
+  platform::Runtime& rt;
+  ~TraceCheck() { checkTraces(rt); }
+};
+
 // A runtime for one input. Its package folder is `packageDir` when given (read only),
 // else an empty folder; its storage folder is empty. Every HTTP request fails on a later
-// turn as a refused connection, so no input reaches a network.
+// turn as a refused connection, so no input reaches a network. Its traces are checked
+// when it ends.
 class InputRuntime {
  public:
   explicit InputRuntime(const std::filesystem::path& packageDir = {});
