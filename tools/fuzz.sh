@@ -105,6 +105,13 @@ EOF
   find "$dir" -type f -empty -delete
 }
 
+# The dictionary of tokens a target's mutations draw on, if any.
+dictionary() {
+  case $1 in
+    xml_parser | xml_object | design | quiz | way | merge | movie) echo "-dict=$root/fuzz/dicts/xml.dict" ;;
+  esac
+}
+
 # One target: its regression inputs, then SECONDS of fuzzing. Writes its summary line.
 fuzz_one() {
   local target=$1 log=$out/logs/$1.log
@@ -123,8 +130,9 @@ fuzz_one() {
     fi
   fi
   local status=0
+  # shellcheck disable=SC2046
   "$bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$corpus" "$seeds" >>"$log" 2>&1 || status=$?
+    $(dictionary "$target") -artifact_prefix="$findings/" "$corpus" "$seeds" >>"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   local found
