@@ -68,7 +68,7 @@ gather_seeds() {
   rm -rf "$dir"
   mkdir -p "$dir"
   local n=0 f
-  for f in $(seed_files "$target") fuzz/seeds/"$target"/*; do
+  for f in $(seed_files "$target" 2>/dev/null) fuzz/seeds/"$target"/*; do
     [ -f "$f" ] && cp "$f" "$dir/seed$((n++))-$(basename "$f")"
   done
   case $target in
@@ -90,14 +90,22 @@ for path in files:
 EOF
       ;;
   esac
-  if [ -d "$demo/ways" ] && command -v unzip >/dev/null; then
-    local zip
-    for zip in "$demo"/ways/*.zip; do
-      case $target in
-        way | xml_object) unzip -p "$zip" build/way.xml >"$dir/$(basename "$zip" .zip)-way.xml" 2>/dev/null || true ;;
-        quiz) unzip -p "$zip" 'quiz/*/test_quiz.xml' >"$dir/$(basename "$zip" .zip)-quiz.xml" 2>/dev/null || true ;;
-      esac
-    done
+  if [ -d "$demo/ways" ]; then
+    case $target in
+      way | xml_object | quiz)
+        python3 - "$target" "$dir" "$demo"/ways/*.zip <<'EOF'
+import os, sys, zipfile
+target, out, packages = sys.argv[1], sys.argv[2], sys.argv[3:]
+for package in packages:
+    with zipfile.ZipFile(package) as z:
+        for n, name in enumerate(z.namelist()):
+            wanted = name.endswith("test_quiz.xml") if target == "quiz" else name == "build/way.xml"
+            if wanted:
+                base = os.path.basename(package)[:-4]
+                open(f"{out}/{base}-{n}.xml", "wb").write(z.read(name))
+EOF
+        ;;
+    esac
   fi
   if [ -f "$demo/config.xml" ]; then
     case $target in xml_parser | xml_object) cp "$demo/config.xml" "$dir/demo-config.xml" ;; esac
