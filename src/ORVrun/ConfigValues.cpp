@@ -48,7 +48,8 @@ std::string fileNameOf(const std::string& text) {
 }
 
 bool isPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == ".." || name.find(" , ") != std::string::npos)
+    return false;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '\\') return false;
   return true;

@@ -26,7 +26,7 @@ std::string deferredAddress(const std::string& text);
 // The text after the last "/".
 std::string fileNameOf(const std::string& text);
 // A name that may become a file of "default/": not "", "." or "..", no backslash or
-// control character.
+// control character, and not the list separator " , " (such a field is a list).
 bool isPlainFileName(const std::string& name);
 // "default/" + the address's file name.
 std::string localPathOf(const std::string& address);

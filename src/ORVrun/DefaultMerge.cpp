@@ -164,6 +164,7 @@ void DefaultMerge::mergeFields(const std::string& key, const Record& fresh,
                                const std::shared_ptr<Record>& stored) {
   std::vector<std::string> present;
   for (const std::string& field : fresh.keys()) {
+    overtake(*stored, field);
     const Value value = fresh.at(field);
     const auto text = config::textOf(value);
     if (!text) {
@@ -237,17 +238,26 @@ void DefaultMerge::downloaded(const std::string& target, bool ok) {
   if (it == downloads_.end()) return;
   const std::vector<Waiting> waiting = std::move(it->second);
   downloads_.erase(it);
+  bool named = false;
   for (const Waiting& w : waiting) {
-    if (!ok) continue;
+    if (!ok || w.overtaken) continue;
     const std::string old = textField(*w.record, w.field);
     if (old != target && old.rfind(config::kPictureFolder, 0) == 0) replaced_.push_back(old);
     w.record->put(w.field, target);
+    named = true;
   }
+  if (ok && !named) replaced_.push_back(target);
   if (!ok)
     ORVCore::traceFailure(kOperation, "\"" + platform::printable(target) +
                                           "\" not downloaded: its fields keep their pictures");
   auto& load = CoreConfigState::current().dataDefaultLoad;
   if (--load.number == 0 && !looping_) finish();
+}
+
+void DefaultMerge::overtake(const Record& record, const std::string& field) {
+  for (auto& [target, waiting] : downloads_)
+    for (Waiting& w : waiting)
+      if (w.record.get() == &record && w.field == field) w.overtaken = true;
 }
 
 void DefaultMerge::finish() {

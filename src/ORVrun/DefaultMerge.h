@@ -39,6 +39,8 @@ class DefaultMerge : public std::enable_shared_from_this<DefaultMerge> {
   bool mergeDeferred(const std::string& key, platform::Record& stored, const std::string& field,
                      const std::string& value);
   void downloaded(const std::string& target, bool ok);
+  // The pictures on their way for that field no longer land there.
+  void overtake(const platform::Record& record, const std::string& field);
   void finish();
 
   std::shared_ptr<platform::Record> base_;
@@ -50,9 +52,12 @@ class DefaultMerge : public std::enable_shared_from_this<DefaultMerge> {
   struct Waiting {
     std::shared_ptr<platform::Record> record;
     std::string field;
+    // A later entry of the document set the field again: the picture does not land there.
+    bool overtaken = false;
   };
   std::map<std::string, std::vector<Waiting>> downloads_;
-  // Local paths that fields named before the merge; removed at the end unless named again.
+  // Local paths that fields named before the merge, and pictures downloaded for fields set
+  // again since; removed at the end unless a field names them.
   std::vector<std::string> replaced_;
   bool looping_ = false;
 };

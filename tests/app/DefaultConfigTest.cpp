@@ -392,6 +392,30 @@ TEST_F(DefaultConfigTest, APictureFileSharedByTwoEntriesStaysWhileOneNamesIt) {
   EXPECT_EQ(traces(), std::vector<std::string>{});
 }
 
+TEST_F(DefaultConfigTest, TheSameDocumentGivesTheSameStoredCopyAtEveryStart) {
+  // w1 is listed twice, each time with its own picture: the later entry wins, also over the
+  // earlier one's download that lands after it. w3's picture name holds the list
+  // separator: it is refused, and not turned into a list at the next start.
+  serve({{"w1", "pics/w1.jpg"}, {"w1", "pics/w2.jpg"}, {"w3", "pics/w1.jpg , x"}});
+  const std::vector<std::string> refused = {
+      "ORVCore.defineDefaultValues: picture of \"image\" not downloaded: \"w1.jpg , x\" cannot "
+      "name a file"};
+  std::string first;
+  for (int run = 1; run <= 2; ++run) {
+    if (run == 2) restartProgram();
+    ASSERT_EQ(start(), "merged") << run;
+    const Value config = storedConfig();
+    EXPECT_EQ(way(config, "w1"), "way1 default/w2.jpg - 1 10 [\"Tw1\",\"Uw1\"]") << run;
+    EXPECT_EQ(way(config, "w3"), "way3 - - 1 10 [\"Tw3\",\"Uw3\"]") << run;
+    EXPECT_EQ(storedFiles(),
+              (std::vector<std::string>{"default/fr.png", "default/uk.png", "default/w2.jpg"}))
+        << run;
+    EXPECT_EQ(traces(), refused) << run;
+    if (run == 1) first = storedJson();
+  }
+  EXPECT_EQ(storedJson(), first);
+}
+
 TEST_F(DefaultConfigTest, HostileIdsAreRefusedAndTheRestMerges) {
   ASSERT_TRUE(storage().write("default/keep.png", "configuration picture"));
   ASSERT_TRUE(storage().write("ways/w1/build/way.xml", "<way/>"));
