@@ -257,8 +257,8 @@ TEST_F(DemoBoardServedTest, WayEntriesLinkToPackagesAndPicturesOnTheServer) {
   EXPECT_EQ(staticLines, std::set<std::string>{"rives"});
 }
 
-// The map page answers the map query; it holds the place of every step that a circuit marks
-// on the map, and the server has every mark picture that the circuits name.
+// The map page answers the map query; it holds the place and the number of every step that
+// a circuit marks on the map, and the server has every mark picture that the circuits name.
 TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
   const auto page = fetch(url("/?googlemap=1&setMap=47.2|0.41|16|roadmap|1&ID=remparts"));
   ASSERT_TRUE(page.ok) << page.error.message;
@@ -273,6 +273,10 @@ TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
   const std::string imageServer = attribute(entry("values"), "imageServer");
   int marks = 0;
   for (const auto& p : packages()) {
+    // Each mark carries the number its step shows in the circuit's list.
+    std::map<std::string, std::string> numbers;
+    for (const auto& step : children(p.way(), "step"))
+      numbers[attribute(step, "id")] = attribute(step, "numeroDisplay");
     for (const auto& loc : children(p.way(), "localisation")) {
       if (attribute(loc, "type") == "plan") continue;
       ASSERT_TRUE(town["circuits"].contains(p.id)) << p.id;
@@ -285,6 +289,9 @@ TEST_F(DemoBoardServedTest, TheMapPageKnowsThePlacesOfTheCircuitsSteps) {
           EXPECT_NEAR(at[0].get<double>(), std::stod(position.substr(0, position.find('-'))), 1e-6);
           EXPECT_NEAR(at[1].get<double>(), std::stod(position.substr(position.find('-') + 1)),
                       1e-6);
+          const auto& number = town["circuits"][p.id]["numbers"][attribute(mark, "step")];
+          ASSERT_TRUE(number.is_string()) << p.id << " " << attribute(mark, "step");
+          EXPECT_EQ(number.get<std::string>(), numbers[attribute(mark, "step")]);
           for (const char* picture : {"image", "imageSeen", "imageActive"})
             expectServed(imageServer + attribute(mark, picture), true);
           ++marks;

@@ -75,9 +75,14 @@ def web_pages(source, out, board_url, town, circuits):
         if loc is None or loc.get("type", "map") != "map":
             continue
         first = circuit.get("languages").split()[0]
+        steps = {st.get("id"): st for st in circuit.findall("step")}
         data["circuits"][circuit.get("id")] = {
             "title": localized(circuit.find("entry"), first)["title"],
             "steps": {m.get("step"): town.place(m.get("place")) for m in loc.findall("mark")},
+            # The figure each mark carries: the step's number as its line shows it.
+            "numbers": {m.get("step"): steps[m.get("step")].get(
+                "numeroDisplay", steps[m.get("step")].get("numero", ""))
+                for m in loc.findall("mark") if m.get("step") in steps},
         }
     for base, _, names in os.walk(web):
         for n in sorted(names):

@@ -98,9 +98,11 @@ def user_dot(path):
 MAP_MARKS = {
     "mark_remparts.png": (NAVY, ""),
     "mark_vieilleville.png": (ORANGE, ""),
-    "mark_quiz.png": (ORANGE, "?"),
-    "mark_seen.png": (GRANITE, "✓"),
-    "mark_active.png": ((0xC8, 0x3A, 0x2C), "●"),
+    # The map page writes the step's number in the pin's disc: a step's pin says its state
+    # by its colour only.
+    "mark_quiz.png": (ORANGE, ""),
+    "mark_seen.png": (GRANITE, ""),
+    "mark_active.png": ((0xC8, 0x3A, 0x2C), ""),
     "mark_info.png": ((0x2F, 0x7F, 0xD8), "i"),
     "mark_parking.png": ((0x2F, 0x7F, 0xD8), "P"),
 }
@@ -139,6 +141,11 @@ def share_picture(path):
 
 def _poly(c, elem, colour, stroke=None):
     c.poly(points(elem.get("points")), colour, stroke=stroke, width=3)
+
+
+def _overlap(a, b, gap=6):
+    return (a[0] < b[0] + b[2] + gap and b[0] < a[0] + a[2] + gap and
+            a[1] < b[1] + b[3] + gap and b[1] < a[1] + a[3] + gap)
 
 
 def plan_picture(drawing, path):
@@ -202,12 +209,28 @@ def plan_picture(drawing, path):
             places[e.get("id")] = (int(x), int(y))
             if e.get("label"):
                 labels.append((e.get("label"), x, y + 48, 26, NAVY_DARK))
+    # Each label whole and apart from the others: below its place, else lower still, right
+    # or left of it (never above: the viewer's marker stands there), whichever first stays
+    # clear of the labels written before it.
+    taken = []
     for text, x, y, size, colour in labels:
         if not text:
             continue
         tw = c.text_width(text, size, bold=True)
-        c.rect(x - tw / 2 - 8, y - size, tw + 16, size * 1.3, WHITE, 0.75)
-        c.text(text, x, y, size, colour, bold=True, align="center")
+        box_w, box_h = tw + 16, size * 1.3
+        tries = [(x, y), (x, y + box_h + 10), (x + box_w / 2 + 40, y - 48 + size / 2),
+                 (x - box_w / 2 - 40, y - 48 + size / 2)]
+        for tx, ty in tries:
+            box = (tx - box_w / 2, ty - size, box_w, box_h)
+            inside = box[0] >= 0 and box[1] >= 96 and box[0] + box_w <= w and box[1] + box_h <= h
+            if inside and not any(_overlap(box, b) for b in taken):
+                break
+        else:
+            tx, ty = tries[0]
+            box = (tx - box_w / 2, ty - size, box_w, box_h)
+        taken.append(box)
+        c.rect(box[0], box[1], box_w, box_h, WHITE, 0.75)
+        c.text(text, tx, ty, size, colour, bold=True, align="center")
     # title, scale and north arrow
     title = drawing.get("title", "")
     c.rect(0, 0, w, 90, NAVY)
