@@ -1,7 +1,9 @@
 #include "FuzzRuntime.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,13 +19,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Folders of processes that ended without removing theirs (a crash, a kill): their names
+// hold the process id.
+void removeStaleWorkDirs(const fs::path& base) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(base, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("guide-fuzz-", 0) != 0) continue;
+    const long pid = std::atol(name.c_str() + 11);
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      fs::remove_all(entry.path(), ec);
+  }
+}
+
 fs::path makeWorkDir() {
   // A memory file system where there is one: a target writes files at every input.
   std::error_code ec;
   const fs::path base = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
                             ? fs::path("/dev/shm")
                             : fs::temp_directory_path();
-  std::string pattern = (base / "guide-fuzz-XXXXXX").string();
+  removeStaleWorkDirs(base);
+  std::string pattern = (base / ("guide-fuzz-" + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) fail("cannot make a temporary folder");
   std::atexit([] {
     std::error_code ec;
