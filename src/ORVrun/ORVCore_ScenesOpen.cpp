@@ -137,23 +137,41 @@ void ORVCore::openScene_transition(const ScenePtr& scene, const ScenePtr& previo
   if (!scene->hasHeaderApply()) ORVHeader::openMode(scene->name());
   ORVFooter::change(footerModeOf(scene));
   scene->section->setCacheAsBitmap(true);
+  // The new scene is enabled once both slides have ended: what it opens at once (a step
+  // opened by itself) must not meet the previous scene's unloading.
+  struct Slides {
+    bool opened = false;
+    bool unloaded = true;
+  };
+  auto slides = std::make_shared<Slides>();
+  const bool leaving = previous && previous->section;
+  slides->unloaded = !leaving;
+  auto refresh = [slides, weak = Weak(scene)](ORVCore& c) {
+    if (!slides->opened || !slides->unloaded) return;
+    if (auto s = weak.lock()) c.openScene_refresh(s);
+  };
   applyTransition("open", Value(scene->section),
                   coreStep(
                       *this,
-                      [weak = Weak(scene)](ORVCore& c) {
-                        if (auto s = weak.lock()) c.openScene_refresh(s);
+                      [slides, refresh](ORVCore& c) {
+                        slides->opened = true;
+                        refresh(c);
                       },
                       "openScene_refresh"),
                   1);
   scene->defineLoad();
-  if (previous && previous->section) {
+  if (leaving) {
     previous->section->setCacheAsBitmap(true);
-    applyTransition(
-        direction + "Close", Value(previous->section),
-        coreStep(
-            *this, [weak = Weak(previous)](ORVCore&) { unloadDesignScene(weak.lock()); },
-            "unloadDesignScene"),
-        1);
+    applyTransition(direction + "Close", Value(previous->section),
+                    coreStep(
+                        *this,
+                        [slides, refresh, weak = Weak(previous)](ORVCore& c) {
+                          unloadDesignScene(weak.lock());
+                          slides->unloaded = true;
+                          refresh(c);
+                        },
+                        "unloadDesignScene"),
+                    1);
   }
   playMusic(scene->labelMusic());
 }

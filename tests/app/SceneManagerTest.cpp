@@ -129,7 +129,9 @@ TEST_F(SceneManagerTest, ASlideSwapsTheTwoSectionsOverTwoFrameEventsInTheFixedOr
   loop().stepFrame();
   EXPECT_EQ(way->x(), 0);
   EXPECT_EQ(home->x(), -640);
-  EXPECT_EQ(take(), (std::vector<std::string>{"way.enabled(true)", "home.defineUnload"}));
+  // The new scene is enabled once the one it replaces is unloaded: what it opens at once
+  // meets no unloading.
+  EXPECT_EQ(take(), (std::vector<std::string>{"home.defineUnload", "way.enabled(true)"}));
   EXPECT_FALSE(home->parent()) << "the old section left the display";
   EXPECT_FALSE(way->cacheAsBitmap());
   EXPECT_EQ(core->actualSceneName(), "way");

@@ -159,6 +159,35 @@ TEST_F(WayScreenTest, ACircuitListsItsStepsAndItsAutomaticStepOpensByItself) {
   EXPECT_EQ(opened().size(), 1u) << "a step read again";
 }
 
+TEST_F(WayScreenTest, AStepOpenedByItselfOnTheWayBackIsShownAndAnswers) {
+  // The ramparts with a second automatic step: s2 opens first, s1 on the way back.
+  repackage("ways/remparts_fr.zip", [](std::string& xml) {
+    const auto at = xml.find("id=\"s2\"");
+    ASSERT_NE(at, std::string::npos);
+    xml.insert(at, "auto=\"1\" ");
+  });
+  startQuiet();
+  ASSERT_TRUE(download("remparts"));
+  openCircuit("remparts");
+  auto s = stepScreen();
+  auto shown = [&](const char* id) {
+    return core().actualSceneName() == "step" && s->isActive && !core().openingUnderWay &&
+           !core().isLocked() && s->isPageShown() && s->numberLoad == 0 &&
+           textOf(s->actualStepData.get("id")) == id;
+  };
+  ASSERT_TRUE(runUntil([&] { return shown("s2"); }, 300));
+  // The header's return, tapped: the circuit screen, then its other automatic step.
+  tap(orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Info", "_ButtonReturn"}));
+  ASSERT_TRUE(runUntil([&] { return shown("s1"); }, 300))
+      << "scene " << core().actualSceneName() << ", locked " << core().isLocked() << ", page shown "
+      << s->isPageShown() << ", loads " << s->numberLoad;
+  EXPECT_TRUE(kaLIpe::displayOf(Value(s->section))->stage()) << "the step screen is on display";
+  // It answers: its next page opens.
+  const int page = s->actualNumero;
+  s->nextPage();
+  EXPECT_TRUE(runUntil([&] { return s->actualNumero == page + 1 && !core().isLocked(); }, 300));
+}
+
 TEST_F(WayScreenTest, MarksAndLocksFollowTheStepsAndTheMode) {
   startQuiet();
   // Document order apart from numero order; two automatic steps.
