@@ -8,9 +8,11 @@
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVSearch.h"
+#include "ORVrun/scenes/ORVSetting.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -21,6 +23,7 @@
 #include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 #include "support/BarsTest.h"
+#include "support/ScreensTest.h"
 
 using orv::clipAt;
 using orv::clipValueAt;
@@ -528,6 +531,57 @@ TEST_F(HeaderBarTest, OnlyATapOnTheButtonActs) {
   tap(returnButton());
   frames(4);
   EXPECT_EQ(scene(), "home");
+}
+
+}  // namespace
+
+namespace {
+
+// The header as a user meets it from a first start: the language chosen, then a circuit
+// and its plan.
+class HeaderSessionTest : public app_test::ScreensTest {
+ protected:
+  static Value inner() { return ORVHeader::innerHeader(); }
+  static DisplayObject* button(const char* name) { return clipAt(inner(), {"_Info", name}); }
+  static bool showing(const DisplayObject* d) {
+    for (auto* at = d; at; at = at->parent())
+      if (!at->visible() || at->alpha() == 0) return false;
+    return d && d->stage();
+  }
+  DisplayObject* homeLine(const std::string& id) {
+    auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+    return kaLIpe::displayOf(kaLIpe::readMember(home->listWayById->at(id), "clip"));
+  }
+};
+
+TEST_F(HeaderSessionTest, AfterTheFirstLanguageChoiceACircuitAndItsPlanHaveTheirReturnAndHome) {
+  startGuide("", {"rives"});
+  ASSERT_EQ(currentScene(), "setting");
+  auto setting = std::dynamic_pointer_cast<orv::ORVSetting>(ORVCore::sceneSetting());
+  tap(clipAt(setting->languages, {"_List", "linefr"}));
+  settle();
+  ASSERT_EQ(currentScene(), "home");
+  // Home's first opening shows the board's advert: closed by its bar.
+  ASSERT_TRUE(ORVCore::webview().target);
+  tap(clipAt(ORVHeader::webview().get("header"), {"_ButtonClose"}));
+  settle();
+  ASSERT_FALSE(ORVCore::webview().target);
+  tap(homeLine("rives"));
+  settle();
+  ASSERT_EQ(currentScene(), "way");
+  EXPECT_TRUE(showing(button("_ButtonReturn")));
+  EXPECT_TRUE(showing(button("_ButtonHome")));
+  // Its plan from the footer: the return closes it at once.
+  auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+  tap(kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at("_map")));
+  ASSERT_TRUE(step->isPictureShown());
+  EXPECT_TRUE(showing(button("_ButtonReturn")));
+  EXPECT_TRUE(showing(button("_ButtonHome")));
+  tap(button("_ButtonReturn"));
+  EXPECT_FALSE(step->isPictureShown()) << "the plan closed";
+  tap(button("_ButtonReturn"));
+  settle();
+  EXPECT_EQ(currentScene(), "home") << "the return answers";
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ void ORVWay::defineLoad() {
   auto owner = core();
   const auto previous = owner ? owner->prevScene() : nullptr;
   const std::string from = previous ? previous->name() : "";
-  const Value title(platform::makeRecord({{"text", ORVInterfaces::titleOf(actualWay)}}));
+  // Its return and home always show, whatever a screen before asked of the face.
+  const Value title(
+      platform::makeRecord({{"text", ORVInterfaces::titleOf(actualWay)}, {"hideButtons", false}}));
   if (from == "home" || from.empty())
     ORVHeader::openMode(name(), true, title);
   else
