@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ORVrun/CoreClips.h"
@@ -14,6 +15,7 @@
 #include "ORVrun/scenes/ORVSetting.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "QZZ/CapsuleAlgo.h"
 #include "QZZ/QUIZMain.h"
 #include "QZZ/QuizClipAccess.h"
@@ -41,6 +43,29 @@ namespace {
 
 class StepContestTest : public app_test::StepSession {
  protected:
+  // The old town's first opening: the contest chosen, then Ana's profile made and logged in.
+  void contestAsAna() {
+    startGuide();
+    installCircuit("vieilleville");
+    openCircuit("vieilleville");
+    ASSERT_EQ(answerAlerts().size(), 1u) << "the contest chosen";
+    core().openWindow(ORVCore::windowLogProfil(), false);
+    guide().run(15);
+    createProfile("Ana", "ana@test.fr");
+  }
+  // The scored quiz s3 tapped, its start accepted (`asked` runs while it is asked), and
+  // back on the circuit screen.
+  void playS3AndComeBack(const std::function<void()>& asked = {}) {
+    tapStep("s3");
+    ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300));
+    if (asked) asked();
+    guide().alerts().press("0");
+    guide().run(5);
+    core().openScene("way", "right");
+    ASSERT_TRUE(guide().runUntil(
+        [&] { return core().actualSceneName() == "way" && !core().openingUnderWay; }, 300));
+    guide().run(5);
+  }
   std::vector<std::string> listed() {
     std::vector<std::string> ids;
     for (const Value& id : kaLIpe::itemsOf(ORVCore::listUserScoreByName()))
@@ -328,16 +353,10 @@ TEST_F(StepContestTest, ThePlaysRunOutAndComeBackOnceTheirDaysHavePassed) {
   auto plays = [] { return ORVWay::actualUser().get("vieilleville").get("numberPlay").toNumber(); };
   // Three plays of the scored quiz, each back to the circuit.
   for (int play = 1; play <= 3; ++play) {
-    tapStep("s3");
-    ASSERT_TRUE(guide().runUntil([&] { return guide().alerts().openCount() == 1; }, 300)) << play;
-    EXPECT_EQ(core().actualSceneName(), "step") << play;
-    EXPECT_EQ(plays(), play);
-    guide().alerts().press("0");
-    guide().run(5);
-    core().openScene("way", "right");
-    ASSERT_TRUE(guide().runUntil(
-        [&] { return core().actualSceneName() == "way" && !core().openingUnderWay; }, 300));
-    guide().run(5);
+    playS3AndComeBack([&] {
+      EXPECT_EQ(core().actualSceneName(), "step") << play;
+      EXPECT_EQ(plays(), play);
+    });
     EXPECT_TRUE(answerAlerts().empty()) << play;
   }
   const double dated = ORVWay::actualUser().get("vieilleville").get("date").toNumber();
@@ -369,6 +388,69 @@ TEST_F(StepContestTest, ThePlaysRunOutAndComeBackOnceTheirDaysHavePassed) {
   ASSERT_TRUE(guide().runUntil([&] { return core().actualSceneName() == "step"; }, 300));
   EXPECT_EQ(plays(), 1) << "given back, then this play counted";
   EXPECT_TRUE(ORVWay::actualUser().get("vieilleville").get("date").isNothing());
+}
+
+TEST_F(StepContestTest, LoggingInOrOutShowsTheProfilesOwnMarksAndLocks) {
+  contestAsAna();
+  const std::string ana = kaLIpe::textOf(ORVWay::actualUser().get("id"));
+  // Ana plays s3 and comes back: s3 is hers, consulted and locked.
+  playS3AndComeBack();
+  answerAlerts();
+  auto& way = *std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  auto state = [&](const std::string& id) {
+    for (const Value& line : way.listStep)
+      if (orv::screen::attribute(line.get("data"), "id") == id)
+        return std::string(line.get("data").get("isConsult").toBool() ? "consulted" : "new") +
+               (line.get("line").get("lock").toBool() ? " locked" : " open");
+    return std::string("none");
+  };
+  ASSERT_EQ(state("s3"), "consulted locked");
+  // Logged out by the header's button: nobody has read s3.
+  tapClip(orv::clipValueAt(orv::ORVHeader::innerHeader(),
+                           {"_Game", "_Info", "_Profil", "_ButtonUnlog"}));
+  guide().run(5);
+  ASSERT_TRUE(ORVWay::actualUser().isNothing());
+  EXPECT_EQ(state("s3"), "new open") << "logged out";
+  // Bob, new: his own marks; Ana chosen again in the profile window: hers.
+  if (ORVCore::windowLogProfil().get("isOpen").toBool()) {
+    core().openWindow(ORVCore::windowLogProfil(), false);
+    guide().run(15);
+  }
+  createProfile("Bob", "bob@test.fr");
+  EXPECT_EQ(state("s3"), "new open") << "Bob";
+  answerAlerts();
+  ORVWay::openLog();
+  guide().run(15);
+  for (const Value& line :
+       kaLIpe::childrenOf(orv::clipValueAt(ORVStep::logProfil(), {"_ListProfil"})))
+    if (fieldText(orv::clipValueAt(line, {"_Text"})) == "Ana")
+      tapClip(orv::clipValueAt(line, {"_Back"}));
+  guide().run(15);
+  answerAlerts();
+  ASSERT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("id")), ana);
+  EXPECT_EQ(state("s3"), "consulted locked") << "Ana again";
+}
+
+TEST_F(StepContestTest, AContestWithoutAPlayCountShowsNoCountOfNothing) {
+  // The board's contest circuit gives no number of plays.
+  const auto config = boardDir() / "config.xml";
+  std::stringstream read;
+  read << std::ifstream(config, std::ios::binary).rdbuf();
+  std::string text = read.str();
+  const std::string count = "\n\t\tscoreNumber=\"3\"";
+  ASSERT_NE(text.find(count), std::string::npos);
+  text.erase(text.find(count), count.size());
+  writeFile(config, text);
+  contestAsAna();
+  // A first play makes Ana's record; back on the circuit, then s3 tapped again.
+  playS3AndComeBack();
+  std::vector<std::string> told = answerAlerts();
+  tapStep("s3");
+  guide().run(5);
+  for (const std::string& message : answerAlerts()) told.push_back(message);
+  for (const std::string& message : told)
+    EXPECT_EQ(message.find("NaN"), std::string::npos) << message;
+  EXPECT_TRUE(told.empty()) << told.front();
 }
 
 TEST_F(StepContestTest, OfflineTheScoreIsQueuedUntilTheCircuitScreenOpensOnline) {

@@ -143,7 +143,8 @@ class ORVWay : public ScreenSkeleton {
   static void applyLogSubInputs();
   // A profile's entry of listUserScore (a deleted profile leaves an empty one).
   static bool isProfileEntry(const platform::Value& entry);
-  // The profile's way score record for the circuit shown becomes the current one.
+  // The profile's way score record for the circuit shown becomes the current one, and the
+  // circuit's marks and locks follow it.
   static void refreshContest();
   // A way score record with nothing counted yet.
   static Value freshWayScore();

@@ -118,6 +118,11 @@ Value ORVWay::freshWayScore() {
 }
 
 void ORVWay::refreshContest() {
+  // The circuit's marks and locks are the profile's own: refreshed with its record.
+  if (auto way = wayScreen(); way && !way->listStep.empty()) {
+    way->applyListAfterLoad();
+    return;
+  }
   const Value user = actualUser();
   const std::string way = kaLIpe::textOf(readMember(circuitWay(), "id"));
   const Value record = user.isObject() && !way.empty() ? readMember(user, way) : Value();

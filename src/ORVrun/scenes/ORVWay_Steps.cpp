@@ -9,6 +9,7 @@
 #include "ORVrun/scenes/ScreenTools.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
+#include "platform/storage/Printable.h"
 #include "platform/value/Date.h"
 #include "platform/value/List.h"
 
@@ -83,9 +84,13 @@ void ORVWay::openStep(const Value& line) {
   if (!opens) {
     if (profile.isNothing())
       screen::alert("scoreSaveNoUser", {"...", "...", "Ok"});
-    else
+    else if (std::isfinite(allowed))
       screen::alert("scoreSaveTime", {"...", "*x*", "Ok"},
                     {{"*x*", platform::numberToText(allowed)}});
+    else
+      screen::traceFailure("ORVWay.openStep", "the circuit " + platform::printable(wayId) +
+                                                  " gives no number of plays: its scored steps "
+                                                  "stay closed once played");
     return;
   }
   auto* consultation = ORVCore::dataConsultation().ptr<platform::Record>();
