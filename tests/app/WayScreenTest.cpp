@@ -300,22 +300,31 @@ TEST_F(WayScreenTest, StepsNotNumberedOneToNAreListedInTheOrderOfTheirNumbers) {
             lines.end());
 }
 
-TEST_F(WayScreenTest, AnUnreadableDescriptionReleasesInputAndSaysSo) {
+TEST_F(WayScreenTest, ADamagedCircuitSaysSoAndIsDownloadedAgain) {
   startQuiet();
   ASSERT_TRUE(download("remparts"));
   rt().get<platform::FileStorage>().write("ways/remparts/build/way.xml", "<way><step id=");
   traces();
-  tap(line("remparts"));
-  guide().run(6);
-  EXPECT_FALSE(core().isLocked());
-  EXPECT_EQ(core().actualSceneName(), "home");
-  EXPECT_EQ(alertText(), "Circuit | Téléchargez d'abord ce circuit.");
-  EXPECT_TRUE(way()->actualWay.isNothing());
-  EXPECT_TRUE(ORVCore::dataWays()->at("remparts").isNothing());
-  // Once readable again, the next tap opens it.
-  ASSERT_TRUE(answer("0"));
-  rt().get<platform::FileStorage>().write("ways/remparts/build/way.xml",
-                                          packagedWay("ways/remparts_fr.zip"));
+  const std::string damaged =
+      "Circuit endommagé | Le circuit « Les remparts » est endommagé sur l'appareil. Le "
+      "télécharger à nouveau ?";
+  // Cancelled first: it stays as it is, listed; asked again at the next tap.
+  for (const char* choice : {"1", "0"}) {
+    tap(line("remparts"));
+    guide().run(6);
+    EXPECT_FALSE(core().isLocked()) << choice;
+    EXPECT_EQ(core().actualSceneName(), "home") << choice;
+    EXPECT_EQ(alertText(), damaged) << choice;
+    EXPECT_TRUE(way()->actualWay.isNothing()) << choice;
+    EXPECT_TRUE(ORVCore::dataWays()->at("remparts").isNothing()) << choice;
+    ASSERT_TRUE(answer(choice)) << choice;
+  }
+  // Its package downloaded again: the circuit opens.
+  ASSERT_TRUE(runUntil([&] {
+    return !home()->listDataDownloaded->contains("remparts") &&
+           storageRead("ways/remparts/build/way.xml") == packagedWay("ways/remparts_fr.zip");
+  }));
+  EXPECT_TRUE(readMember(home()->listWayById->at("remparts"), "isLoad").toBool());
   openCircuit("remparts");
   EXPECT_EQ(ids().size(), 5u);
 }

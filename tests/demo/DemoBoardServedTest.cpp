@@ -127,6 +127,7 @@ TEST_F(DemoBoardServedTest, EveryTextIsThereInBothLanguages) {
                                       "downloadWayWait",
                                       "errorConnection",
                                       "errorFacebook",
+                                      "errorWayDamaged",
                                       "errorWayNotLoad",
                                       "facebookDeconnection",
                                       "facebookDescription",

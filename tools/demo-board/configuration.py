@@ -11,7 +11,7 @@ ALERT_TEXTS = {
     "alertDownload", "alertUpload", "changeLanguage", "choiceScoreMode", "choiceScoreModeFree",
     "choiceScoreModeSave", "deleteWay", "deleteWayFailed", "downloadWay", "downloadWayError", "downloadWayFailed",
     "downloadWayWait",
-    "errorConnection", "errorFacebook", "errorLoading", "errorWayNotLoad", "facebookDeconnection",
+    "errorConnection", "errorFacebook", "errorLoading", "errorWayDamaged", "errorWayNotLoad", "facebookDeconnection",
     "gamePlayAll", "gamePlayNumber", "gamePreparation", "gameReturn", "homeAuto", "openURL",
     "openURLDefault", "removeUser", "resetCookies", "resetCookiesConfirm", "scoreSaveNoUser",
     "scoreSaveTime", "submitError"}

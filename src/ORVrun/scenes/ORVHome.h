@@ -53,6 +53,9 @@ class ORVHome : public ScreenSkeleton {
   // Lines in view get their pictures, lines out of view leave the display; runs when the
   // list moved (no finger down), or when forced.
   void loopScrollWay(bool force = false);
+  // A downloaded circuit whose files are damaged: its package downloaded again, as a
+  // confirmed download is (the installed files stay until the new ones are in).
+  void downloadAgain(const Value& entry);
 
   // ---- State ----
   Value listScroll = Value::null();

@@ -85,6 +85,13 @@ void ORVHome::answerDownload(const Value& answer) {
   screen::showFrame(mark, textOf(readMember(entry, "prevState")));
 }
 
+void ORVHome::downloadAgain(const Value& entry) {
+  currentTargetDownload = entry;
+  const Value mark = screen::part(partOf(entry), {"_PictoLoad"});
+  writeMember(entry, "prevState", screen::frameOf(mark));
+  answerDownload(Value(platform::makeRecord({{"index", "0"}})));
+}
+
 void ORVHome::queueDownload(const Value& entry) {
   const std::string id = textOf(readMember(entry, "id"));
   const std::string url = packageOf(entry);

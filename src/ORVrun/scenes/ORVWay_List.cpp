@@ -5,6 +5,7 @@
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenParts.h"
 #include "ORVrun/scenes/ScreenTools.h"
@@ -110,15 +111,24 @@ void ORVWay::applyWay_load(const Value& description) {
   isScoreEnd() = end > 0 && screen::configurationDate() < end;
 }
 
-// An unreadable description: input comes back, the circuit is not taken, the user is told.
+// An unreadable description: input comes back, the circuit is not taken, the user is told
+// that it is damaged and may download it again.
 void ORVWay::applyWay_fail(const std::string& path) {
   screen::traceFailure("ORVWay.applyWay", "the way description " + platform::printable(path) +
                                               " cannot be read; the circuit does not open");
-  const std::string title = ORVInterfaces::titleOf(actualWay);
+  const Value entry = actualWay;
+  const std::string title = ORVInterfaces::titleOf(entry);
   actualWay = Value::null();
   dataWay = Value::null();
   if (auto owner = core()) owner->changeLock(false);
-  screen::alert("errorWayNotLoad", {"Oops", "*name* ?", "Ok"}, {{"*name*", title}});
+  screen::alert("errorWayDamaged",
+                {"Circuit endommagé",
+                 "Le circuit « *name* » est endommagé sur l'appareil. Le télécharger à nouveau ?",
+                 "Télécharger", "Annuler"},
+                {{"*name*", title}}, [entry](const Value& answer) {
+                  auto home = std::dynamic_pointer_cast<ORVHome>(ORVCore::sceneHome());
+                  if (home && screen::isFirstButton(answer)) home->downloadAgain(entry);
+                });
 }
 
 void ORVWay::dropLines() {
