@@ -3,6 +3,7 @@
 // links and banner tapped.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "ORVrun/CoreClips.h"
@@ -15,6 +16,7 @@
 #include "platform/device/WebView.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/storage/FileStorage.h"
 #include "platform/text/StyleSheet.h"
 #include "support/StepSession.h"
 
@@ -328,17 +330,55 @@ TEST_F(StepPageTest, TheBannerLeadsToTheCircuitAndALinkAsksToLeave) {
   EXPECT_EQ(core().actualSceneName(), "way");
 }
 
-TEST_F(StepPageTest, APictureThatCannotBeLoadedStillFinishesThePage) {
-  startGuide();
-  installCircuit("remparts");
-  removeStored("ways/remparts/image/tanneurs_small.jpg");
-  openStep("remparts", "s1", 1);
-  auto& s = step();
-  EXPECT_EQ(s.numberLoad, 0);
-  EXPECT_FALSE(core().isLocked()) << "input is released";
-  EXPECT_EQ(s.listVignette.size(), 2u);
-  ASSERT_GE(guide().alerts().shown().size(), 1u);
-  EXPECT_EQ(guide().alerts().shown().back().title, "Oops");
+TEST_F(StepPageTest, PicturesThatCannotBeLoadedShowTheDefaultPictureAndAskNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+  };
+  const std::string description = "ways/remparts/build/way.xml";
+  const std::vector<Case> cases = {
+      {"three pictures missing",
+       [&] {
+         for (const char* file :
+              {"guet_small.jpg", "guet_view_small.jpg", "guet_evening_small.jpg"})
+           removeStored("ways/remparts/image/" + std::string(file));
+       }},
+      // A picture there is, outside the circuit's folder.
+      {"paths leaving the circuit's folder",
+       [&] {
+         auto& files = rt().get<platform::FileStorage>();
+         files.write("elsewhere.jpg", *files.read("ways/remparts/image/guet_small.jpg"));
+         std::string xml = *files.read(description);
+         for (const char* file :
+              {"guet_small.jpg", "guet_view_small.jpg", "guet_evening_small.jpg"})
+           xml.replace(xml.find(file), std::string(file).size(), "../../../elsewhere.jpg");
+         files.write(description, xml);
+       }},
+  };
+  for (const Case& c : cases) {
+    startGuide();
+    installCircuit("remparts");
+    c.spoil();
+    traces();
+    openStep("remparts", "s2", 1);
+    auto& s = step();
+    EXPECT_EQ(guide().alerts().openCount(), 0u) << c.name << ": nothing to dismiss";
+    EXPECT_TRUE(guide().alerts().shown().empty())
+        << c.name << ": " << guide().alerts().shown().front().message;
+    EXPECT_FALSE(core().isLocked()) << c.name;
+    ASSERT_EQ(s.listVignette.size(), 3u) << c.name;
+    // Each vignette and the picture area show the default picture.
+    for (const Value& vignette : s.listVignette) {
+      auto* clip = display(vignette);
+      EXPECT_GT(clip->width(), 0) << c.name;
+    }
+    EXPECT_GT(orv::clipAt(s.pageImage, {"_Contain"})->width(), 0) << c.name;
+    std::size_t traced = 0;
+    for (const std::string& line : traces())
+      if (line.find("the default picture stands in") != std::string::npos) ++traced;
+    EXPECT_EQ(traced, 3u) << c.name;
+    restartWithBoard();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // the device turned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVHeader.h"
@@ -221,12 +223,17 @@ TEST_F(StepViewerTest, TwoQuickTapsCloseAPagePictureNotAPlan) {
 TEST_F(StepViewerTest, APictureThatCannotBeLoadedStillOpensAndFreesInput) {
   startGuide();
   installCircuit("remparts");
+  removeStored("ways/remparts/image/tanneurs.jpg");
   openStep("remparts", "s1", 1);
   auto& s = step();
-  s.openImage(orv::Tools::pathFromStorage("ways/remparts/image/missing.jpg"));
-  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown(); }, 300));
-  guide().alerts().press("0");
-  guide().run(5);
+  traces();
+  // The page's picture, its full file gone, tapped twice: the viewer opens without it.
+  openViewer();
+  EXPECT_TRUE(guide().alerts().shown().empty()) << "nothing to dismiss";
+  const auto lines = traces();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("tanneurs.jpg cannot be shown") != std::string::npos;
+  }));
   EXPECT_FALSE(core().isLocked());
   EXPECT_FALSE(picture());
   EXPECT_FALSE(zoomShown());

@@ -10,6 +10,7 @@
 #include "ORVrun/interfaces/FooterState.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -98,7 +99,8 @@ void ORVFooter::openStep(const std::string& idWay, const std::string& idStep,
   if (picture.empty()) {
     const Value first = readMember(readMember(readMember(page, "images"), "image1"), "Parametres");
     const std::string small = textOf(readMember(first, "small"));
-    if (!small.empty()) picture = Tools::pathFromStorage("ways/" + idWay + "/image/" + small);
+    if (screen::staysInside(small))
+      picture = Tools::pathFromStorage("ways/" + idWay + "/image/" + small);
   }
   shown = kaLIpe::utf8::replaceAll(shown, "[br/]", "");
 
@@ -119,12 +121,14 @@ void ORVFooter::openStep(const std::string& idWay, const std::string& idStep,
   }
   ORVCore::File()->BitmapLoad(
       Value(picture), clipValueAt(preview, {"_Image"}),
-      Value(platform::makeRecord({{"fonctionEnd", Value(platform::Function::make(
-                                                      [](const platform::Args&) {
-                                                        showStep();
-                                                        return Value();
-                                                      },
-                                                      0, -1, "openStep_load"))}})));
+      Value(platform::makeRecord(
+          {{"fonctionEnd", Value(platform::Function::make(
+                               [](const platform::Args&) {
+                                 showStep();
+                                 return Value();
+                               },
+                               0, -1, "openStep_load"))},
+           {"fonctionError", screen::pictureError("ORVFooter", "preview " + picture)}})));
 }
 
 void ORVFooter::showStep() {

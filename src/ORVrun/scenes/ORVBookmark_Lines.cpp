@@ -9,6 +9,7 @@
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ScreenParts.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
@@ -116,7 +117,8 @@ void ORVBookmark::applyList() {
           Value(picture), clipValueAt(line, {"_Image"}),
           Value(platform::makeRecord(
               {{"fonction", Value(platform::Function::make0(
-                                [weakLine] { fitPicture(weakLine.value()); }, "fitPicture"))}})));
+                                [weakLine] { fitPicture(weakLine.value()); }, "fitPicture"))},
+               {"fonctionError", screen::pictureError("ORVBookmark", picture)}})));
     listStep().push_back(line);
   }
   applyListPosition();

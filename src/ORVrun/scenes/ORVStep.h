@@ -266,6 +266,7 @@ class ORVStep : public ScreenSkeleton {
 
   // Pictures (ORVStep_Pictures.cpp).
   void loadVignettes();
+  void loadVignette(const Value& vignette, const std::string& small);
   void placeVignettes();
   void selectVignette(int index);
   void displayImage(const Value& picture);

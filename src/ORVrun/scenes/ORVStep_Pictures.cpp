@@ -8,14 +8,17 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVStep.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "kaLIpe/Global/WeakValue.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "kaLIpe/Media/FileProcess.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Event.h"
+#include "platform/storage/Printable.h"
 #include "platform/value/Function.h"
 
 namespace orv {
@@ -59,13 +62,7 @@ void ORVStep::loadVignettes() {
     writeMember(vignette, "data", attributes);
     writeMember(vignette, "numeroList", static_cast<double>(listVignette.size()));
     writeMember(attributes, "clip", vignette);
-    const std::string small = attribute(picture, "small");
-    const std::string link = small.empty()
-                                 ? ORVCore::pathDefault() + "/" +
-                                       kaLIpe::textOf(ORVCore::dataImages()->at("defaultImage"))
-                                 : actualPath + "image/" + small;
-    files->BitmapLoad(Value(link), vignette,
-                      Value(platform::makeRecord({{"fonction", pageLoadEnd("vignette")}})));
+    loadVignette(vignette, attribute(picture, "small"));
     const int index = static_cast<int>(listVignette.size());
     misc->AddEvents(vignette,
                     step([index](ORVStep& self) { self.selectVignette(index); }, "upVignette"),
@@ -74,6 +71,48 @@ void ORVStep::loadVignettes() {
   }
   // Only the pictures count, not the list's own attributes.
   dataContain.vignettes = listVignette.size() > 1;
+}
+
+// A vignette's picture, or the default picture where the page names none, names one
+// outside the circuit's folder, or names one that cannot be loaded: traced, never asked.
+void ORVStep::loadVignette(const Value& vignette, const std::string& small) {
+  const auto& files = ORVCore::File();
+  const std::string fallback =
+      ORVCore::pathDefault() + "/" + kaLIpe::textOf(ORVCore::dataImages()->at("defaultImage"));
+  auto standIn = [](const std::string& why) {
+    screen::traceFailure("ORVStep.loadVignettes", why + "; the default picture stands in");
+  };
+  std::string link = fallback;
+  if (!small.empty() && screen::staysInside(small))
+    link = actualPath + "image/" + small;
+  else if (!small.empty())
+    standIn("the picture " + platform::printable(small) + " leaves the circuit's folder");
+  Value failed = screen::pictureError("ORVStep", "vignette " + link);
+  if (link != fallback) {
+    std::weak_ptr<ORVStep> weak = weakSelf();
+    const unsigned build = pageBuild_;
+    kaLIpe::WeakValue weakVignette(vignette);
+    failed = Value(platform::Function::make(
+        [weak, build, weakVignette, link, fallback, standIn](const platform::Args&) {
+          standIn("the picture " + platform::printable(link) + " cannot be loaded");
+          auto self = weak.lock();
+          const Value clip = weakVignette.value();
+          // Counted before the failed load ends, so the page waits for it.
+          const auto& loader = ORVCore::File();
+          if (self && loader && self->pageBuild_ == build && self->isPageShown() &&
+              !clip.isNothing())
+            loader->BitmapLoad(
+                Value(fallback), clip,
+                Value(platform::makeRecord(
+                    {{"fonction", self->pageLoadEnd("vignetteDefault")},
+                     {"fonctionError", screen::pictureError("ORVStep", "vignette " + fallback)}})));
+          return Value();
+        },
+        0, -1, "vignetteError"));
+  }
+  files->BitmapLoad(Value(link), vignette,
+                    Value(platform::makeRecord(
+                        {{"fonction", pageLoadEnd("vignette")}, {"fonctionError", failed}})));
 }
 
 void ORVStep::placeVignettes() {
@@ -152,8 +191,7 @@ void ORVStep::downImage(const Value&) {
   if (dataImage.click >= 2 && !video) {
     dataImage.click = 0;
     if (mode == "image") {
-      const std::string full = kaLIpe::textOf(readMember(actualImage, "full"));
-      if (!full.empty()) openImage(Tools::pathFromStorage(actualPathLocal + "image/" + full));
+      openFullImage();
     } else if (after(mode, "url:", rest)) {
       openUrl(rest);
     }

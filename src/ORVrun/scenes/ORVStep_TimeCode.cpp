@@ -73,8 +73,7 @@ void ORVStep::loopTimeCode() {
     break;
   }
   if (!hasPictureFullSize || hasPicturePlan || !dataShiftSwipPicture.dragActive) return;
-  const std::string full = kaLIpe::textOf(readMember(actualImage, "full"));
-  if (!full.empty()) openImage(Tools::pathFromStorage(actualPathLocal + "image/" + full));
+  openFullImage();
 }
 
 }  // namespace orv

@@ -15,6 +15,7 @@
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenParts.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "ORVrun/scenes/StepTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
@@ -27,6 +28,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/storage/Printable.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Function.h"
 
@@ -99,7 +101,11 @@ void ORVStep::openImage(const std::string& path, bool isPlan, const Value& listP
     if (!owner->actualWindow.isNothing()) owner->openWindow(owner->actualWindow, false);
     if (auto* d = kaLIpe::displayOf(holderClip)) d->setX(0);
   }
-  files->BitmapLoad(Value(path), holderClip, Value(platform::makeRecord({{"fonction", arrival}})));
+  // A picture that cannot be loaded is traced; the viewer opens without it.
+  files->BitmapLoad(Value(path), holderClip,
+                    Value(platform::makeRecord(
+                        {{"fonction", arrival},
+                         {"fonctionError", screen::pictureError("ORVStep", "viewer " + path)}})));
   setScrollActive(clipValueAt(pageVignette, {"_Contain"}), false);
   setScrollActive(clipValueAt(pageText, {"_Text"}), false);
   hasPicturePlan = isPlan;
@@ -110,6 +116,12 @@ void ORVStep::openImage(const std::string& path, bool isPlan, const Value& listP
 bool ORVStep::openFullImage() {
   const std::string full = kaLIpe::textOf(readMember(actualImage, "full"));
   if (full.empty()) return false;
+  if (!screen::staysInside(full)) {
+    // As a picture without a full file: the viewer does not open.
+    screen::traceFailure("ORVStep.openImage", "the picture " + platform::printable(full) +
+                                                  " leaves the circuit's folder; it is not shown");
+    return false;
+  }
   openImage(Tools::pathFromStorage(actualPathLocal + "image/" + full));
   return true;
 }
@@ -163,7 +175,7 @@ void ORVStep::buildMarkers(const Value& listPosition) {
                        : readMember(record, "isConsult").toBool() ? "imageSeen"
                                                                   : "image";
     const std::string picture = attribute(plan, face);
-    if (picture.empty() || !files) continue;
+    if (picture.empty() || !files || !screen::staysInside(picture)) continue;
     const std::weak_ptr<platform::Sprite> weakClip = clip;
     const Value placed(platform::Function::make(
         [weakClip](const platform::Args&) {
@@ -176,8 +188,10 @@ void ORVStep::buildMarkers(const Value& listPosition) {
           return Value();
         },
         0, -1, "markerPlaced"));
-    files->BitmapLoad(Value(Tools::pathFromStorage(folder + picture)), clipValue,
-                      Value(platform::makeRecord({{"fonction", placed}})));
+    files->BitmapLoad(
+        Value(Tools::pathFromStorage(folder + picture)), clipValue,
+        Value(platform::makeRecord(
+            {{"fonction", placed}, {"fonctionError", screen::pictureError("ORVStep", picture)}})));
   }
 }
 

@@ -238,7 +238,10 @@ Value ORVWay::buildLine(const Value& step, double& top) {
   if (!image.isNothing()) {
     const std::string id = screen::attribute(step, "id");
     const std::string picture = screen::attribute(step, "image");
-    if (!picture.empty())
+    if (!picture.empty() && !screen::staysInside(picture))
+      screen::traceFailure("ORVWay.applyList", "the picture of " + platform::printable(id) +
+                                                   " leaves the circuit's folder");
+    if (!picture.empty() && screen::staysInside(picture))
       ORVCore::addLoadBitmapForScene(
           name(), image, actualPathLocal + Constants::ZIP_IMAGE + picture, id + "_image", false,
           "local", Value(), screen::pictureError("ORVWay", id + "_image"));

@@ -8,6 +8,7 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/storage/Printable.h"
@@ -123,6 +124,11 @@ void ORVWay::openPlan(int numeroMap) {
   const Value picture = readMember(plan, "image" + std::to_string(n));
   if (!picture.isObject()) {
     tError("openPlan", "the circuit has no plan " + std::to_string(n));
+    return;
+  }
+  if (!screen::staysInside(attribute(picture, "path"))) {
+    screen::traceFailure("ORVWay.openPlan", "the plan " + std::to_string(n) +
+                                                " is not a file of the circuit's folder");
     return;
   }
   ORVFooter::openStep();

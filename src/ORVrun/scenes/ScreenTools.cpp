@@ -1,5 +1,6 @@
 #include "ORVrun/scenes/ScreenTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ORVrun/CoreClips.h"
@@ -130,6 +131,18 @@ double layout(const char* name) {
 void traceFailure(const std::string& operation, const std::string& text) {
   platform::Runtime::current().trace().write(operation + ": " + text);
   ORVRoot::tError(operation, text);
+}
+
+bool staysInside(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || c == '\\') return false;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 Value pictureError(const std::string& screen, const std::string& id) {

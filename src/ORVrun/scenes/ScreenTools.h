@@ -61,6 +61,9 @@ double layout(const char* name);
 // A failure of a screen, to the runtime's trace ("ORVHome.operation: text") and the root's
 // error trace.
 void traceFailure(const std::string& operation, const std::string& text);
+// A file name read from a circuit's description stays inside the folder it names a file
+// of: not absolute, no ".." segment, no back-slash, no control character.
+bool staysInside(const std::string& name);
 // The error call of a content picture (a circuit's, a list's): it traces, and keeps the
 // picture loader's global error (the alert for the configured interface pictures) away.
 Value pictureError(const std::string& screen, const std::string& id);
