@@ -6,11 +6,13 @@
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVSearch.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/SearchState.h"
 #include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Utf8.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -42,6 +44,9 @@ TEST(SearchExcerpt, KeepsItsBudgetAroundTheFirstMatch) {
       {"a side of exactly its budget is cut", a40 + "xyz" + std::string(60, 'c'), "xyz", 50,
        a40 + "[b]xyz[/b]" + std::string(60, 'c') + "..."},
       {"later matches stay after", "un xyz deux xyz", "xyz", 50, "un [b]xyz[/b] deux xyz"},
+      {"matched in any case, shown as written", "La Porte des TANNEURS", "porte des tanneurs", 50,
+       "La [b]Porte des TANNEURS[/b]"},
+      {"capitals typed", "le xvie siècle", "XVIE", 50, "le [b]xvie[/b] siècle"},
       {"characters, not bytes; an unused budget goes before", "été à la tour", "tour", 3,
        "... à la [b]tour[/b]"},
   };
@@ -87,6 +92,14 @@ class SearchScreenTest : public app_test::ScreensTest {
       *text = field->text();
     }
     return panel->visible();
+  }
+  // Ready for typing in a mode: no result, an empty field, the mode's prompt in the panel.
+  void expectReady(const std::string& prompt) {
+    EXPECT_TRUE(results().empty());
+    std::string panel;
+    EXPECT_TRUE(nothingShown(&panel));
+    EXPECT_EQ(panel, prompt);
+    EXPECT_EQ(field()->text(), "");
   }
   void searchFor(const std::string& text) {
     type(text);
@@ -148,15 +161,68 @@ TEST_F(SearchScreenTest, TheSearchRunsThirtyFramesAfterTheLastChangeFromThreeCha
   EXPECT_EQ(std::count(all.begin(), all.end(), "remparts s2 1"), 1);
 }
 
-TEST_F(SearchScreenTest, TheExcerptHighlightsTheTermInLowerCase) {
+TEST_F(SearchScreenTest, TheExcerptShowsThePageAsWrittenWithTheMatchHighlighted) {
   openByWords();
-  searchFor("GIROUETTE");
-  ASSERT_EQ(results(), std::vector<std::string>{"remparts s2 1"});
-  auto* line = lines()[0]->asContainer();
-  auto* text = dynamic_cast<platform::TextField*>(line->getChildByName("_Text").get());
-  EXPECT_NE(text->box().htmlText().find("girouette"), std::string::npos);
-  EXPECT_EQ(text->text().find("Girouette"), std::string::npos) << "the excerpt is in lower case";
-  EXPECT_EQ(text->text().rfind("...", 0), 0u) << "cut before the match";
+  struct Case {
+    std::string typed, result, highlighted;
+  };
+  // Typed in any case; the page's text keeps its own capitals, the match among them.
+  const std::vector<Case> cases = {
+      {"GIROUETTE", "remparts s2 1", "girouette"},
+      {"xvie siècle", "vieilleville s1 1", "XVIe siècle"},
+      {"la porte des tanneurs", "remparts s1 1", "La porte des Tanneurs"},
+  };
+  for (const Case& c : cases) {
+    field()->setText("");
+    searchFor(c.typed);
+    ASSERT_EQ(results(), std::vector<std::string>{c.result}) << c.typed;
+    auto* line = lines()[0]->asContainer();
+    auto* text = dynamic_cast<platform::TextField*>(line->getChildByName("_Text").get());
+    const std::string shown = text->text();
+    const auto at = shown.find(c.highlighted);
+    ASSERT_NE(at, std::string::npos) << shown;
+    // Bold from the match's first character to its last, and not around it.
+    auto& box = text->box();
+    const int first = static_cast<int>(kaLIpe::utf8::length(shown.substr(0, at)));
+    const int last = first + static_cast<int>(kaLIpe::utf8::length(c.highlighted)) - 1;
+    auto bold = [&](int i) { return box.content().formatAt(i, box.defaultFormat()).bold; };
+    EXPECT_TRUE(bold(first) && bold(last)) << shown;
+    EXPECT_FALSE(first > 0 && bold(first - 1)) << shown;
+    if (c.typed == "GIROUETTE") {
+      EXPECT_EQ(shown.rfind("...", 0), 0u) << "cut before the match";
+    }
+  }
+}
+
+TEST_F(SearchScreenTest, BackFromAResultTheOtherModeOfTheFooterShowsItsOwnPrompt) {
+  // The footer's search button, then a line of its menu (0 words, 1 code).
+  auto footerSearch = [&](int line) {
+    tap(kaLIpe::displayOf(orv::ORVFooter::listButtonByName()->at("_search")));
+    auto* entry =
+        orv::clipAt(orv::ORVFooter::combo(), {"_List", ("line" + std::to_string(line)).c_str()});
+    ASSERT_TRUE(entry) << "the footer's menu";
+    tap(entry);
+    ASSERT_EQ(currentScene(), "search");
+  };
+  footerSearch(0);
+  searchFor("Herse");
+  ASSERT_EQ(results(), std::vector<std::string>{"remparts s1 1"});
+  tap(lines()[0]);
+  ASSERT_EQ(currentScene(), "step");
+  tapReturn();
+  ASSERT_EQ(field()->text(), "Herse") << "back as it was";
+  // The search by code from the footer: its prompt, an empty field, capitals and digits.
+  footerSearch(1);
+  EXPECT_TRUE(ORVSearch::isCode());
+  expectReady("Code de l'étape");
+  searchFor("rem-3");
+  EXPECT_EQ(field()->text(), "REM3");
+  EXPECT_EQ(results(), std::vector<std::string>{"remparts s3 1"});
+  // And back to words: no restriction left.
+  footerSearch(0);
+  expectReady("Un mot, un lieu…");
+  searchFor("porte des");
+  EXPECT_EQ(field()->text(), "porte des");
 }
 
 TEST_F(SearchScreenTest, ByCodeTheFieldTakesCapitalsAndCodesMatchInAnyCase) {
@@ -205,11 +271,7 @@ TEST_F(SearchScreenTest, TheOtherModeEmptiesTheResultsAndTheClearButtonResets) {
   auto* title =
       dynamic_cast<platform::TextField*>(orv::clipAt(orv::ORVHeader::titleClip(), {"_Text"}));
   EXPECT_EQ(title->text(), "Recherche par code") << "the header names the new mode";
-  EXPECT_TRUE(results().empty());
-  std::string panel;
-  EXPECT_TRUE(nothingShown(&panel));
-  EXPECT_EQ(panel, "Code de l'étape");
-  EXPECT_EQ(field()->text(), "");
+  expectReady("Code de l'étape");
 
   searchFor("VV");
   ASSERT_FALSE(results().empty());

@@ -211,6 +211,9 @@ void ORVSearch::defineInput() {
 }
 
 void ORVSearch::refresh() {
+  // A mode chosen in the footer starts a search afresh, also on a screen reopened by the
+  // return: the field takes the new mode's prompt and restriction.
+  state().isOpenFromReturn = false;
   // The header names the mode in force.
   openHeader();
   showNothing(false);

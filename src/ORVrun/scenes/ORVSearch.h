@@ -43,11 +43,11 @@ class ORVSearch : public ScreenSkeleton {
   // A text of the markup without its tags (a link's address with them).
   static std::string plainText(const std::string& text);
   // The page text searched by words: title, " : " and description without their markup,
-  // in lower case.
+  // as written.
   static std::string searchedText(const platform::Value& pageAttributes);
-  // The text around the first occurrence of term, `budget` characters on each side (the
-  // share a side does not use goes to the other), "..." where a side is cut, the term
-  // between "[b]" and "[/b]".
+  // The text around the first occurrence of term in any case, `budget` characters on each
+  // side (the share a side does not use goes to the other), "..." where a side is cut, the
+  // occurrence as written between "[b]" and "[/b]".
   static std::string excerpt(const std::string& text, const std::string& term, int budget);
 
   // The typing countdown in frames.

@@ -46,8 +46,8 @@ std::string ORVSearch::plainText(const std::string& text) {
 }
 
 std::string ORVSearch::searchedText(const Value& pageAttributes) {
-  return utf8::lower(plainText(textOf(readMember(pageAttributes, "title")) + " : " +
-                               textOf(readMember(pageAttributes, "description"))));
+  return plainText(textOf(readMember(pageAttributes, "title")) + " : " +
+                   textOf(readMember(pageAttributes, "description")));
 }
 
 std::vector<Value> ORVSearch::findResults(const std::string& term, bool byCode) {
@@ -81,8 +81,9 @@ std::vector<Value> ORVSearch::findResults(const std::string& term, bool byCode) 
         const Value page = readMember(step, "page" + std::to_string(n));
         if (!page.isObject()) break;
         const Value attributes = readMember(page, "Parametres");
+        // Matched whatever the case; shown as written.
         const std::string text = searchedText(attributes);
-        if (!utf8::contains(text, wanted)) continue;
+        if (!utf8::contains(utf8::lower(text), wanted)) continue;
         results.push_back(Value(platform::makeRecord(
             {{"data", attributes}, {"text", text}, {"way", way}, {"step", id}, {"page", n}})));
       }
@@ -92,11 +93,17 @@ std::vector<Value> ORVSearch::findResults(const std::string& term, bool byCode) 
 }
 
 std::string ORVSearch::excerpt(const std::string& text, const std::string& term, int budget) {
-  // Cut at the first occurrence: later ones stay in the part after.
-  const auto at = term.empty() ? std::string::npos : text.find(term);
-  const std::u32string before = utf8::decode(at == std::string::npos ? text : text.substr(0, at));
-  const std::u32string after =
-      utf8::decode(at == std::string::npos ? "" : text.substr(at + term.size()));
+  // Cut at the first occurrence, whatever its case: later ones stay in the part after. The
+  // match keeps the text's own letters.
+  const std::u32string chars = utf8::decode(text);
+  std::u32string lowered = chars, wanted = utf8::decode(term);
+  for (char32_t& c : lowered) c = utf8::lowerChar(c);
+  for (char32_t& c : wanted) c = utf8::lowerChar(c);
+  const auto at = wanted.empty() ? std::u32string::npos : lowered.find(wanted);
+  const bool found = at != std::u32string::npos;
+  const std::u32string before = found ? chars.substr(0, at) : chars;
+  const std::u32string after = found ? chars.substr(at + wanted.size()) : std::u32string();
+  const std::string match = found ? utf8::encode(chars.substr(at, wanted.size())) : term;
   std::size_t budgetBefore = static_cast<std::size_t>(std::max(budget, 0));
   std::size_t budgetAfter = budgetBefore;
   if (before.size() < budgetBefore)
@@ -108,7 +115,7 @@ std::string ORVSearch::excerpt(const std::string& text, const std::string& term,
   if (before.size() >= budgetBefore) head = "..." + head;
   std::string tail = utf8::encode(after.substr(0, budgetAfter));
   if (after.size() >= budgetAfter) tail += "...";
-  return head + "[b]" + term + "[/b]" + tail;
+  return head + "[b]" + match + "[/b]" + tail;
 }
 
 }  // namespace orv
