@@ -5,6 +5,7 @@
 
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/display/DisplayObject.h"
@@ -173,6 +174,29 @@ TEST_F(StepAudioTest, TheViewerFollowsTheTimeCodes) {
   ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
   EXPECT_EQ(kaLIpe::textOf(kaLIpe::readMember(s.actualImage, "id")), "p2");
   EXPECT_TRUE(s.isPictureShown());
+}
+
+TEST_F(StepAudioTest, TheCommentaryGoesOnWhileThePictureIsShownFullScreen) {
+  openCommentary();
+  auto& s = step();
+  tapPlay();
+  guide().run(90);
+  const double before = s.audioPosition();
+  ASSERT_NEAR(before, 3000, 200);
+  // The page's picture opened in the viewer by two taps: the commentary is not interrupted.
+  openViewer();
+  EXPECT_TRUE(s.actualAudioChannel);
+  EXPECT_TRUE(playing(s.pictureAudio));
+  EXPECT_GT(s.audioPosition(), before);
+  guide().run(30);
+  EXPECT_GT(s.audioPosition(), before + 900);
+  EXPECT_EQ(timeOf(s.pictureAudio), ORVStep::timeText(s.audioPosition()));
+  EXPECT_NE(timeOf(s.pictureAudio), "00:00");
+  // Closed again: still playing on the page.
+  orv::ORVHeader::downReturn(Value(), true);
+  guide().run(5);
+  EXPECT_TRUE(playing(s.pageAudio));
+  EXPECT_GT(s.audioPosition(), before + 1000);
 }
 
 TEST_F(StepAudioTest, ACommentaryThatCannotBeLoadedLeavesThePageFinished) {
