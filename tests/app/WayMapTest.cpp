@@ -12,8 +12,10 @@
 #include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/device/HeadlessWebView.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
 #include "platform/value/Record.h"
 #include "support/GoldenPicture.h"
 #include "support/StepSession.h"
@@ -42,6 +44,27 @@ class WayMapTest : public app_test::StepSession {
       at = next;
     }
     return out;
+  }
+  // A tap on a button of the footer, or of the header's inner face.
+  void tapFooter(const char* name) {
+    // Once the footer has come up (a footer change slides it down and up again).
+    const Value button = orv::ORVFooter::listButtonByName()->at(name);
+    ASSERT_TRUE(guide().runUntil(
+        [&] {
+          auto* d = display(button);
+          const platform::Rect r = d ? d->getBounds(nullptr) : platform::Rect{};
+          return d && d->stage() && r.y + r.height <= platform::Stage::current().stageHeight();
+        },
+        60))
+        << name;
+    tapClip(button);
+    guide().run(5);
+  }
+  void tapHeader(const char* name) {
+    // Once a title change has slid back.
+    ASSERT_TRUE(guide().runUntil([] { return orv::ORVHeader::isButtonEnabled(); }, 60)) << name;
+    tapClip(orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Info", name}));
+    guide().run(5);
   }
   // A mark's call-back from the page.
   bool tapMark(const std::string& arguments) {
@@ -90,7 +113,7 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
 
   // The old town: no path, no personal positions.
   openCircuit("vieilleville");
-  orv::ORVInterfaces::openMap(Value());
+  tapFooter("_map");
   ASSERT_TRUE(views->shown());
   auto calls = mapCalls();
   ASSERT_EQ(calls.size(), 9u) << "setMap, ID, imageFolder and six marks";
@@ -99,8 +122,7 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
   EXPECT_EQ(calls[1], "ID=vieilleville");
   EXPECT_EQ(calls[3], mark("vieilleville", "mark_vieilleville.png", 1));
   EXPECT_EQ(orv::ORVFooter::actualFooterName(), "map_no_positionAll");
-  orv::ORVHeader::downReturn(Value(), true);
-  guide().run(5);
+  tapHeader("_ButtonReturn");
   EXPECT_FALSE(views->shown());
   // A plan whose path is there, even empty, has it drawn.
   way().dataWay.get("localisation").get("Parametres").set("path", "");
@@ -111,13 +133,16 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
   orv::ORVHeader::downReturn(Value(), true);
   guide().run(5);
 
-  // The ramparts' first step, opened from the circuit screen. From the step screen: centred on
-  // the step's mark, its mark active, the path drawn, the personal positions offered.
-  openCircuit("remparts");
-  if (!guide().runUntil([&] { return shownStep() == "s1"; }, 60)) tapStep("s1");
+  // Home, then the ramparts: their first step opens by itself. From the step screen: centred
+  // on the step's mark, its mark active, the path drawn, the personal positions offered.
+  tapHeader("_ButtonHome");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
+  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+  way().applyWay(home->listWayById->at("remparts"));
   ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300));
-  const Value plan = way().dataWay.get("localisation");
-  orv::ORVInterfaces::openMap(Value());
+  const Value initial = way().dataWay.get("localisation").get("Parametres").get("initial");
+  tapFooter("_map");
   calls = mapCalls();
   ASSERT_EQ(calls.size(), 9u);
   EXPECT_EQ(calls[0], centre(ORVWay::getStepByIdInLocalisation(Value("s1")).get("position")) +
@@ -128,30 +153,45 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
   EXPECT_EQ(calls[4], mark("remparts", "mark_active.png", 1));
   for (int n = 2; n <= 5; ++n) EXPECT_EQ(calls[3 + n], mark("remparts", "mark_remparts.png", n));
   EXPECT_EQ(orv::ORVFooter::actualFooterName(), "map");
-  orv::ORVHeader::downReturn(Value(), true);
-  guide().run(5);
-
-  // On the circuit screen: centred on the circuit, the step read seen, none active.
-  core().openScene("way");
-  ASSERT_TRUE(guide().runUntil(
-      [&] { return core().actualSceneName() == "way" && way().isActive && !core().isLocked(); },
-      300));
-  orv::ORVInterfaces::openMap(Value());
-  calls = mapCalls();
-  ASSERT_EQ(calls.size(), 9u);
-  EXPECT_EQ(calls[0], centre(plan.get("Parametres").get("initial")) + "|16|roadmap|1");
-  EXPECT_EQ(calls[4], mark("remparts", "mark_seen.png", 1));
-  EXPECT_EQ(calls[5], mark("remparts", "mark_remparts.png", 2));
-  // Re-centred: the page's setMap.
-  orv::ORVInterfaces::centerMap(Value());
-  ASSERT_FALSE(views->shown()->scripts().empty());
-  EXPECT_NE(views->shown()->scripts().back().find("setMap"), std::string::npos);
-
-  // A mark tapped on the page: the navigation is kept from going on, the map closes and
+  // Its mark s3 tapped on the page: the navigation is kept from going on, the map closes and
   // that step opens.
   EXPECT_FALSE(tapMark("remparts-s3"));
   ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s3"; }, 300));
   EXPECT_FALSE(views->shown());
+
+  // Back on the circuit screen: centred on the circuit, the step read there seen (the one
+  // opened from the map is not), none active.
+  tapHeader("_ButtonReturn");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "way" && way().isActive && !core().isLocked(); },
+      300));
+  tapFooter("_map");
+  calls = mapCalls();
+  ASSERT_EQ(calls.size(), 9u);
+  EXPECT_EQ(calls[0], centre(initial) + "|16|roadmap|1");
+  EXPECT_EQ(calls[4], mark("remparts", "mark_seen.png", 1));
+  EXPECT_EQ(calls[5], mark("remparts", "mark_remparts.png", 2));
+  EXPECT_EQ(calls[6], mark("remparts", "mark_remparts.png", 3));
+  // Re-centred: the page's setMap.
+  tapFooter("_map");  // the map footer's own button: centre
+  ASSERT_FALSE(views->shown()->scripts().empty());
+  EXPECT_NE(views->shown()->scripts().back().find("setMap"), std::string::npos);
+  EXPECT_FALSE(tapMark("remparts-s2"));
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s2"; }, 300));
+  EXPECT_FALSE(views->shown());
+
+  // Then home and the other circuit.
+  const auto ramparts = recordsUnder(way().dataWay);
+  tapHeader("_ButtonHome");
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
+  openCircuit("vieilleville");
+  EXPECT_EQ(kaLIpe::textOf(way().actualWay.get("id")), "vieilleville");
+  // Once the guide has ended, nothing of either description is held.
+  const auto town = recordsUnder(way().dataWay);
+  restartKeepingStorage();
+  for (const auto& record : ramparts) EXPECT_TRUE(record.expired());
+  for (const auto& record : town) EXPECT_TRUE(record.expired());
 }
 
 TEST_F(WayMapTest, AStepOpenedFromTheMapEndsWithTheStepScreenWhenTheCircuitChanges) {
