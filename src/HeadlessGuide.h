@@ -51,6 +51,8 @@ class HeadlessGuide {
   void run(int frames);
   // Runs frames until the condition holds; answers it.
   bool runUntil(const std::function<bool()>& done, int maxFrames);
+  // Real time a frame may wait for the network's replies from now on.
+  void setNetworkWaitMs(double ms) { networkWaitMs_ = ms; }
 
   platform::HeadlessHost& host() { return *host_; }
   platform::Runtime& runtime() { return host_->runtime(); }

@@ -29,9 +29,11 @@ class HomePictures : public app_test::HomeSession,
  protected:
   void SetUp() override {
     const auto [width, height] = GetParam();
-    // The old town's package stops half way, so its progress stays on the screen.
+    // The old town's package stops half way, so its progress stays on the screen: its
+    // silence is counted on the test's clock, which does not move, however long the run.
     server().setFault("/ways/vieilleville_fr.zip", {.stall = true});
     networkWaitMs = 2;
+    stallsOnTestClock();
     startHome(width, height);
     ASSERT_TRUE(closePage());
     ASSERT_TRUE(answer("1"));

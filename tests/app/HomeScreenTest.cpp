@@ -420,12 +420,14 @@ TEST_F(HomeScreenTest, AFailedDownloadLeavesTheCircuitAsItWasAndSaysSo) {
       writeFile(boardDir() / "ways/vieilleville_fr.zip", std::string(4000, 'x'));
     else
       server().setFault("/ways/vieilleville_fr.zip", c.fault);
-    shortStalls();
+    stallsOnTestClock();
     startQuiet();
+    // A stalled reply is not waited for: its silence passes on the test's clock.
+    if (c.fault.stall) guide().setNetworkWaitMs(0);
     tap(partOf("vieilleville", "_PictoLoad"));
     ASSERT_TRUE(answer("0")) << c.name;
-    ASSERT_TRUE(runUntil([&] { return !home()->listDataDownloaded->contains("vieilleville"); }))
-        << c.name;
+    auto ended = [&] { return !home()->listDataDownloaded->contains("vieilleville"); };
+    ASSERT_TRUE(c.fault.stall ? runWhileSilent(ended) : runUntil(ended)) << c.name;
     EXPECT_EQ(alertText(), failedAlert("La vieille ville")) << c.name;
     EXPECT_EQ(mark("vieilleville"), "error") << c.name;
     EXPECT_FALSE(readMember(home()->listWayById->at("vieilleville"), "isLoad").toBool()) << c.name;
@@ -440,6 +442,17 @@ TEST_F(HomeScreenTest, AFailedDownloadLeavesTheCircuitAsItWasAndSaysSo) {
   }
 }
 
+// Frames run on while the package trickles in, as on a loaded machine: silence is counted
+// on the test's clock, which does not move, so the slow reply is no stall.
+TEST_F(HomeScreenTest, ASlowPackageIsNoStall) {
+  server().setFault("/ways/vieilleville_fr.zip", {.paceMs = 60});
+  networkWaitMs = 5;
+  stallsOnTestClock();
+  startQuiet();
+  EXPECT_TRUE(download("vieilleville"));
+  EXPECT_EQ(mark("vieilleville"), "hidden");
+}
+
 TEST_F(HomeUpdateTest, AFailedUpdateKeepsTheInstalledCircuit) {
   const std::string fresh = packagedWay("ways/remparts_fr.zip");
   for (const FaultCase& c : kFaults) {
@@ -448,12 +461,14 @@ TEST_F(HomeUpdateTest, AFailedUpdateKeepsTheInstalledCircuit) {
       writeFile(boardDir() / "ways/remparts_fr.zip", std::string(4000, 'x'));
     else
       server().setFault("/ways/remparts_fr.zip", c.fault);
-    shortStalls();
+    stallsOnTestClock();
     startAgain();
     ASSERT_EQ(mark("remparts"), "obsolete");
+    if (c.fault.stall) guide().setNetworkWaitMs(0);
     tap(partOf("remparts", "_PictoLoad"));
     ASSERT_TRUE(answer("0"));
-    ASSERT_TRUE(runUntil([&] { return !home()->listDataDownloaded->contains("remparts"); }));
+    auto ended = [&] { return !home()->listDataDownloaded->contains("remparts"); };
+    ASSERT_TRUE(c.fault.stall ? runWhileSilent(ended) : runUntil(ended));
     EXPECT_EQ(alertText(), failedAlert("Les remparts"));
     EXPECT_EQ(mark("remparts"), "obsolete");
     EXPECT_TRUE(readMember(home()->listWayById->at("remparts"), "isLoad").toBool());

@@ -1,5 +1,7 @@
 #include "support/HomeSession.h"
 
+#include <gtest/gtest.h>
+
 #include "BoardAddress.h"
 
 #include "ORVrun/CoreClips.h"
@@ -8,6 +10,7 @@
 #include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
+#include "platform/core/Clock.h"
 #include "platform/device/HeadlessNativeAlert.h"
 #include "platform/device/HeadlessWebView.h"
 #include "platform/display/MovieClip.h"
@@ -205,13 +208,34 @@ std::string HomeSession::builtBoardFile(const std::string& relative) {
   return readFile(std::filesystem::path(GUIDE_DEMO_BOARD_DIR) / relative);
 }
 
-void HomeSession::shortStalls() {
+namespace {
+constexpr double kStallMs = 1000;
+}  // namespace
+
+void HomeSession::stallsOnTestClock() {
+  stallClock_ = std::make_shared<platform::VirtualClock>();
   platform::CurlHttpClient::Options options;
-  options.stallClock = &loop().clock();
-  options.stallTimeoutMs = 1;
+  options.stallClock = stallClock_.get();
+  options.stallTimeoutMs = kStallMs;
   rt().add<platform::Fetcher>(std::make_shared<platform::Fetcher>(
       std::make_shared<platform::CurlHttpClient>(loop(), options),
       platform::AddressResolver(rt().settings().packageDir, rt().settings().storageDir), loop()));
+}
+
+bool HomeSession::runWhileSilent(const std::function<bool()>& done, int maxFrames) {
+  if (!stallClock_) {
+    ADD_FAILURE() << "stallsOnTestClock() first";
+    return false;
+  }
+  guide().setNetworkWaitMs(0);
+  const bool held = runUntil(
+      [&] {
+        stallClock_->advance(kStallMs + 1);
+        return done();
+      },
+      maxFrames);
+  guide().setNetworkWaitMs(networkWaitMs);
+  return held;
 }
 
 }  // namespace app_test

@@ -4,12 +4,14 @@
 // alert and its answer, the advert page, and what the storage holds.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "support/GuideTest.h"
 
 namespace platform {
 class HeadlessWebViewHost;
+class VirtualClock;
 }  // namespace platform
 namespace orv {
 class ORVHome;
@@ -63,10 +65,17 @@ class HomeSession : public GuideTest {
   std::string packagedWay(const std::string& file);
   // A file of the built demo board, as it was built.
   static std::string builtBoardFile(const std::string& relative);
-  // Network requests give up when a frame passes without a byte (a stalled body ends):
-  // silence is measured on the virtual clock, so a slow machine never stalls a reply
-  // that comes while the frame waits for the network.
-  void shortStalls();
+  // Silences of the network's replies counted on a clock of the test's own, which moves
+  // only when the test lets silence pass: a reply that is merely slow on a loaded machine
+  // never stalls, and a stalled one ends at once when the test lets silence pass, with no
+  // wait in real time. Set before start().
+  void stallsOnTestClock();
+  // Frames until the condition holds, the stall limit passing on that clock at each one
+  // (and no frame waiting for the replies meanwhile).
+  bool runWhileSilent(const std::function<bool()>& done, int maxFrames = 600);
+
+ private:
+  std::shared_ptr<platform::VirtualClock> stallClock_;
 };
 
 }  // namespace app_test
