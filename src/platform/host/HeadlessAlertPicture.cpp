@@ -30,7 +30,17 @@ std::shared_ptr<TextField> label(const std::string& text, double size, bool bold
   // keeps the number of lines, so that no word is left alone on the last one.
   const int lines = field->box().numLines();
   if (lines > 1) {
-    double low = width / 2, high = width;
+    // Never narrower than its widest word, which would then be broken.
+    double widest = 0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      const std::size_t end = std::min(text.find(' ', from), text.size());
+      field->setText(text.substr(from, end - from));
+      widest = std::max(widest, field->box().textWidth());
+      from = end + 1;
+    }
+    field->setText(text);
+    double low = std::min(width, std::max(width / 2, widest + 8)), high = width;
     for (int i = 0; i < 12; ++i) {
       const double mid = (low + high) / 2;
       field->setWidth(mid);

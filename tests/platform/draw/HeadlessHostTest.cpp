@@ -10,6 +10,7 @@
 #include "platform/input/TouchEvent.h"
 #include "platform/text/StyleSheet.h"
 #include "platform/text/TextBox.h"
+#include "platform/text/TextContent.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "support/TestRuntime.h"
@@ -156,14 +157,18 @@ TEST_F(HeadlessHostTest, SnapshotsAreWrittenAfterTheirFrame) {
 }
 
 // An alert's lines are balanced, as a phone's are: no word left alone on the last line
-// of the message, the same number of lines as the card's width gives.
+// of the message, the same number of lines as the card's width gives, and no word broken.
 TEST_F(HeadlessHostTest, AnAlertBalancesTheLinesOfItsMessage) {
+  const std::string title = "Téléchargement interrompu";
   const std::string message = "Télécharger le circuit « La vieille ville » (721 Ko) ?";
-  auto picture = HeadlessAlertPicture::make("Télécharger", message, {"Oui", "Non"}, 375, 667);
-  TextField* field = nullptr;
-  for (const auto& child : picture->asContainer()->children())
-    if (auto* text = dynamic_cast<TextField*>(child.get()); text && text->text() == message)
-      field = text;
+  auto picture = HeadlessAlertPicture::make(title, message, {"Oui", "Non"}, 375, 667);
+  auto fieldOf = [&](const std::string& shown) -> TextField* {
+    for (const auto& child : picture->asContainer()->children())
+      if (auto* text = dynamic_cast<TextField*>(child.get()); text && text->text() == shown)
+        return text;
+    return nullptr;
+  };
+  auto* field = fieldOf(message);
   ASSERT_TRUE(field);
   auto& box = field->box();
   ASSERT_EQ(box.numLines(), 2);
@@ -171,4 +176,14 @@ TEST_F(HeadlessHostTest, AnAlertBalancesTheLinesOfItsMessage) {
   ASSERT_TRUE(box.lineMetrics(0, first));
   ASSERT_TRUE(box.lineMetrics(1, last));
   EXPECT_GT(last.width, first.width * 0.6) << "the last line holds more than a word or two";
+
+  auto* heading = fieldOf(title);
+  ASSERT_TRUE(heading);
+  ASSERT_GT(heading->box().numLines(), 1);
+  std::size_t begin = 0, end = 0;
+  ASSERT_TRUE(heading->box().lineRange(0, begin, end));
+  const std::u32string chars = TextContent::decode(title);
+  ASSERT_LE(end, chars.size());
+  EXPECT_EQ(chars.substr(begin, end - begin), TextContent::decode("Téléchargement "))
+      << "lines end between words";
 }
