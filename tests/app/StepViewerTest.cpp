@@ -249,6 +249,8 @@ TEST_F(StepViewerTest, TurningTheDeviceRefitsThePicture) {
   openViewer();
   const double W = stageWidth(), H = stageHeight();
   EXPECT_EQ(platform::Stage::current().aspectRatio(), "any");
+  // The step's title, too long for the phone's header, has begun to scroll.
+  guide().run(110);
   platform::Stage::current().deviceTurned("rotatedLeft");
   guide().run(2);
   EXPECT_DOUBLE_EQ(stageWidth(), H);
@@ -259,6 +261,13 @@ TEST_F(StepViewerTest, TurningTheDeviceRefitsThePicture) {
   EXPECT_NEAR(image->x(), (H - image->width()) / 2, 1e-6);
   guide().run(35);
   EXPECT_NEAR(image->height(), W, 1e-6) << "the second pass agrees";
+  // The header laid out for the wide stage holds the whole title: it stands centred, not
+  // where its scroll had left it on the narrow one.
+  auto* title = kaLIpe::displayOf(orv::ORVHeader::titleClip());
+  auto* mask = orv::clipAt(orv::ORVHeader::innerHeader(), {"_Info", "_Text", "_Mask"});
+  ASSERT_TRUE(title && mask);
+  ASSERT_LE(title->width(), mask->width());
+  EXPECT_NEAR(title->x(), mask->x() + mask->width() / 2 - title->width() / 2, 1e-6);
   // Closed: portrait and the portrait size again.
   orv::ORVHeader::downReturn(Value(), true);
   guide().run(35);

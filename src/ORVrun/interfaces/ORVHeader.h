@@ -101,6 +101,8 @@ class ORVHeader {
   // The inner header (the clip in `_Intern`) and its title clip, mask and text field.
   static Value innerHeader();
   static Value titleClip();
+  // The title placed again for its mask, as when it was set (after the mask changed).
+  static void refitTitle();
 
  private:
   static void setTitle(const std::string& text);

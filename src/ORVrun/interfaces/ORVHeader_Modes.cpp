@@ -102,7 +102,7 @@ void ORVHeader::openMode(const std::string& scene, bool transition, const Value&
     if (!text.isNothing()) {
       setTitle(kaLIpe::textOf(text));
     } else if (maskMoved) {
-      if (auto* field = BarDisplay::field(titleClip(), {"_Text"})) setTitle(field->text());
+      refitTitle();
     }
   }
 
@@ -140,6 +140,10 @@ void ORVHeader::changeMode(const Value& param) {
   isButtonEnabled() = false;
   BarDisplay::slideY(title, readMember(title, "yAway").toNumber(), Value(-100),
                      [given] { openMode(actualMode(), true, given, true); });
+}
+
+void ORVHeader::refitTitle() {
+  if (auto* field = BarDisplay::field(titleClip(), {"_Text"})) setTitle(field->text());
 }
 
 void ORVHeader::setTitle(const std::string& text) {

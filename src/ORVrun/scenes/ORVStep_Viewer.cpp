@@ -443,6 +443,8 @@ void ORVStep::applyPictureHeader() {
       if (auto* mask = part(info, {"_Text", "_Mask"}))
         mask->setWidth(
             std::max(1.0, home->x() - title->x() - Constants::DESIGN_HEADER_INFO_TEXT_BORDER));
+      // The title where the new mask puts it: centred when it fits, else from its left edge.
+      ORVHeader::refitTitle();
     }
   }
   const Value mode = clipValueAt(inner, {"_Game", "_Mode"});
