@@ -4,13 +4,19 @@
 // deletion of one bookmark and of a circuit's bookmarks.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVBookmark.h"
+#include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVStep.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
+#include "platform/device/HeadlessNativeAlert.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
@@ -171,6 +177,25 @@ TEST_F(BookmarkScreenTest, TextsAreCutAtThirtyCharacters) {
     EXPECT_EQ(text(i, {"_WayText"}), cases[i].second) << i;
     EXPECT_EQ(text(i, {"_Type", "_Text"}), cases[i].second) << i;
   }
+}
+
+// In a guide shipped with bookmarks on, the home list's bookmarks line opens the bookmarks:
+// it is no circuit to download.
+TEST_F(BookmarkScreenTest, TheHomeLineOpensTheBookmarks) {
+  copyPackage();
+  std::ifstream in(packageFile("ORV/data/build/data.xml"));
+  std::string data((std::istreambuf_iterator<char>(in)), {});
+  const auto at = data.find("hasBookmark=\"0\"");
+  ASSERT_NE(at, std::string::npos);
+  data.replace(at, 15, "hasBookmark=\"1\"");
+  writePackageFile("ORV/data/build/data.xml", data);
+  startGuide("fr");
+  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+  ASSERT_FALSE(home->lineBookmark.isNothing());
+  const auto before = guide().alerts().shown().size();
+  tap(orv::clipAt(home->lineBookmark, {"_Scroll", "_Back"}));
+  EXPECT_EQ(guide().alerts().shown().size(), before) << lastAlert();
+  EXPECT_EQ(currentScene(), "bookmark");
 }
 
 class BookmarkPictures : public BookmarkScreenTest,

@@ -248,6 +248,9 @@ void ORVHome::buildBookmarkLine() {
     const Value entry(platform::makeRecord({{"mode", "bookmark"}, {"isLoad", true}}));
     lineBookmark = newLine(entry);
     if (lineBookmark.isNothing()) return;
+    // A new line takes its downloaded flag from the list of circuits, which has no id for
+    // this one: the bookmarks line is always open.
+    writeMember(entry, "isLoad", true);
     const Value part = screen::part(lineBookmark, {"_Scroll"});
     removeFromParent(screen::part(lineBookmark, {"_Static"}));
     writeMember(lineBookmark, "line", part);
