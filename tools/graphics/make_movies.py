@@ -847,6 +847,8 @@ def st_form_window():
         for i, name in enumerate(["_Name", "_Mail", "_MailConfirm", "_Town", "_Country"]))
     rules_y = gap + 5 * (input_h + gap) + 4
 
+    box_h = 28
+
     def box(name, y):
         faces = ""
         for face, hidden, ground, tick in [
@@ -857,8 +859,9 @@ def st_form_window():
             faces += (f'<sprite name="{face}"{hidden}>'
                       f'<sprite name="_Up">{square(NAVY, ground)}{tick}</sprite>'
                       f'<sprite name="_Down"{ST_HIDDEN}>{square(ORANGE, ST_PALE_ORANGE)}{tick}</sprite></sprite>')
-        return (f'<sprite name="{name}" y="{y}">{rect(WHITE, 0, 0, w, 28, alpha=0, name="_Limit")}{faces}'
-                f'{st_field("_Text", 40, (28 - line_height(12)) / 2, w - 54, 12, INK, "")}</sprite>')
+        # The label runs to the edge, at a size that holds the board's longer labels whole.
+        return (f'<sprite name="{name}" y="{y}">{rect(WHITE, 0, 0, w, box_h, alpha=0, name="_Limit")}{faces}'
+                f'{st_field("_Text", 38, (box_h - line_height(11)) / 2, w - 42, 11, INK, "")}</sprite>')
 
     def save(face, color, attrs=""):
         return (f'<sprite name="{face}"{attrs}><shape><beginFill color="{color}"/>'
@@ -883,7 +886,7 @@ def st_form_window():
       <sprite name="_Buttons">
         <sprite name="_Text">{st_field("_Text", 0, 0, 150, 10, MUTED, "", align="right")}</sprite>
         {box("_ButtonAccept", 0)}
-        {box("_ButtonNewsletter", 28)}
+        {box("_ButtonNewsletter", box_h)}
         <clip name="_ButtonSave"><frame>{save("_Up", ORANGE)}{save("_Down", "#C65A06", ST_HIDDEN)}{save("_Lock", STONE, ST_HIDDEN)}</frame></clip>
       </sprite>
     </sprite>'''

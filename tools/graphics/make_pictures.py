@@ -96,6 +96,27 @@ def banner(w, h, mark=None):
                if mark else ""))
 
 
+def bookmarks_band(w, h):
+    """Pages of a guide laid side by side, two of them marked by an orange ribbon. The
+    line's title strip covers the top: the pages start below it (a phone shows the picture
+    from 72 to 220, a tablet from 43 down)."""
+    top = 84
+    out = (f'<shape><beginGradientFill type="linear" colors="{CREAM} {SAND}" box="{w} {h} 90"/>'
+           f'<drawRect x="0" y="0" width="{w}" height="{h}"/><endFill/></shape>')
+    for i in range(6):
+        x = 40 + i * 100
+        out += (f'<shape><beginFill color="{STONE}" alpha="0.45"/><drawRoundRect x="{x + 4}" '
+                f'y="{top + 4}" width="84" height="{h}" ellipseWidth="10"/><endFill/></shape>'
+                f'<shape><beginFill color="{WHITE}"/><drawRoundRect x="{x}" y="{top}" width="84" '
+                f'height="{h}" ellipseWidth="10"/><endFill/></shape>')
+        out += "".join(rect(SAND, x + 12, top + 22 + k * 14, 60 - (k % 2) * 18, 6, radius=6)
+                       for k in range(5))
+        if i in (1, 4):
+            out += poly(ORANGE, [(x + 56, top), (x + 74, top), (x + 74, top + 52),
+                                 (x + 65, top + 44), (x + 56, top + 52)])
+    return out
+
+
 SYMBOLS = {
     "Default": (400, 300, rect(CREAM, 0, 0, 400, 300) + rect(SAND, 0, 210, 400, 90)
                 + f'<sprite x="200" y="130" scaleX="0.6" scaleY="0.6" tint="{STONE}">{emblem()}</sprite>'),
@@ -103,8 +124,9 @@ SYMBOLS = {
     "BannerPhone": (640, 220, banner(640, 220)),
     # The home title sits at (350, 125) on it, at the scale 768 / 960.
     "BannerPad": (960, 200, banner(960, 200, (230, 104, 0.75))),
-    "Bookmark": (120, 120, rect(CREAM, 0, 0, 120, 120)
-                 + poly(ORANGE, [(38, 22), (82, 22), (82, 100), (60, 82), (38, 100)])),
+    # The picture band of the home list's bookmarks line (stretched to the line's width; a
+    # phone shows its top 110 units, a tablet nearly all of it).
+    "Bookmark": (640, 240, bookmarks_band(640, 240)),
     "FlagFR": (120, 80, rect("#1F4E9E", 0, 0, 40, 80) + rect(WHITE, 40, 0, 40, 80) + rect("#D8333A", 80, 0, 40, 80)),
     "FlagUK": (120, 80, rect("#1F3A7A", 0, 0, 120, 80)
                + f'<shape><lineStyle thickness="16" color="{WHITE}"/><path d="M 0 0 L 120 80 M 120 0 L 0 80"/></shape>'
