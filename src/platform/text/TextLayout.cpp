@@ -43,6 +43,7 @@ void TextLayout::release() {
     if (p.layout) g_object_unref(p.layout);
   paras_.clear();
   lines_.clear();
+  glyphs_.clear();
 }
 
 bool TextLayout::update(const TextContent& content, const CharFormat& fallback, double boxWidth,
@@ -118,6 +119,7 @@ bool TextLayout::update(const TextContent& content, const CharFormat& fallback, 
       line.leading = pf.leading;
       line.width = own.width / kScale;
       line.inset = inset + (lineNo == 0 ? pf.indent : 0);
+      line.logicalX = own.x / kScale;
       line.room = pf.rightMargin;  // completed by lineX with the box width
       line.align = pf.align;
       line.paragraph = paraIndex;
@@ -228,19 +230,27 @@ void TextLayout::caretAt(std::size_t index, double boxWidth, int scrollV, double
   height = l.height;
 }
 
+PangoLayoutLine* TextLayout::pangoLine(std::size_t i) const {
+  const Line& l = lines_[i];
+  return pango_layout_get_line_readonly(paras_[static_cast<std::size_t>(l.paragraph)].layout,
+                                        l.indexInParagraph);
+}
+
+const TextGlyphs& TextLayout::glyphsOf(std::size_t i) const {
+  if (glyphs_.size() != lines_.size()) glyphs_.resize(lines_.size());
+  if (!glyphs_[i]) glyphs_[i] = TextGlyphs::record(pangoLine(i));
+  return *glyphs_[i];
+}
+
 void TextLayout::draw(cairo_t* cr, double boxWidth, double boxHeight, int scrollV) const {
-  const std::size_t first = static_cast<std::size_t>(std::max(1, scrollV)) - 1;
-  for (std::size_t i = first; i < lines_.size(); ++i) {
-    const Line& l = lines_[i];
-    const double top = lineTop(i, scrollV);
-    if (top > boxHeight) break;
-    const Para& p = paras_[static_cast<std::size_t>(l.paragraph)];
-    PangoLayoutLine* pl = pango_layout_get_line_readonly(p.layout, l.indexInParagraph);
-    PangoRectangle own;
-    pango_layout_line_get_extents(pl, nullptr, &own);
-    cairo_move_to(cr, lineX(i, boxWidth) - own.x / kScale, top + l.ascent);
-    pango_cairo_show_layout_line(cr, pl);
-  }
+  forEachShownLine(boxWidth, boxHeight, scrollV,
+                   [&](std::size_t i, double x, double y, const TextGlyphs& glyphs) {
+                     cairo_move_to(cr, x, y);
+                     if (glyphs.complete())
+                       glyphs.draw(cr);
+                     else
+                       pango_cairo_show_layout_line(cr, pangoLine(i));
+                   });
 }
 
 }  // namespace platform

@@ -4,9 +4,11 @@
 // only when the text, its formats, the wrap width or the fallback format change.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/text/CharFormat.h"
+#include "platform/text/TextGlyphs.h"
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
@@ -25,8 +27,9 @@ class TextLayout {
     double width = 0;                // of the glyphs
     double height = 0;               // ascent + descent
     double ascent = 0, descent = 0, leading = 0;
-    double inset = 0;  // margins and indent before the line
-    double room = 0;   // width available before alignment, given a box width
+    double inset = 0;     // margins and indent before the line
+    double logicalX = 0;  // left of the line's logical extents, from its origin
+    double room = 0;      // width available before alignment, given a box width
     TextAlign align = TextAlign::Left;
     int paragraph = 0;
     int indexInParagraph = 0;
@@ -49,6 +52,10 @@ class TextLayout {
 
   // Left of the line's glyphs in a box of that width (gutter included).
   double lineX(std::size_t line, double boxWidth) const;
+  // Where the line's origin (on its baseline) is, across a box of that width.
+  double originX(std::size_t line, double boxWidth) const {
+    return lineX(line, boxWidth) - (line < lines_.size() ? lines_[line].logicalX : 0);
+  }
   // The top of a line counted from scroll line (1-based) `scrollV`, gutter included.
   double lineTop(std::size_t line, int scrollV) const;
   // The character under a point of the box, or -1 when no character is there.
@@ -63,6 +70,11 @@ class TextLayout {
                double& height) const;
   // Draws the lines from `scrollV` inside a box of that size (not clipped here).
   void draw(cairo_t* cr, double boxWidth, double boxHeight, int scrollV) const;
+  // The lines from `scrollV` that show in a box of that size, each with the place of its
+  // origin in the box (what draw moves to) and its glyphs as cairo draws them (recorded on
+  // first use; not complete for a line drawn through pango).
+  template <class F>
+  void forEachShownLine(double boxWidth, double boxHeight, int scrollV, F&& f) const;
 
  private:
   struct Para {
@@ -72,9 +84,13 @@ class TextLayout {
   };
   void release();
   int charOfByte(const Para& p, int byte) const;
+  PangoLayoutLine* pangoLine(std::size_t line) const;
+  const TextGlyphs& glyphsOf(std::size_t line) const;
 
   std::vector<Para> paras_;
   std::vector<Line> lines_;
+  // Per line, what it draws, recorded when first drawn.
+  mutable std::vector<std::optional<TextGlyphs>> glyphs_;
   double textWidth_ = 0, textHeight_ = 0;
   // What the layout was made from.
   std::uint64_t revision_ = ~0ull;
@@ -84,5 +100,15 @@ class TextLayout {
   bool wordWrap_ = false;
   std::uint64_t layoutsMade_ = 0;
 };
+
+template <class F>
+void TextLayout::forEachShownLine(double boxWidth, double boxHeight, int scrollV, F&& f) const {
+  const std::size_t first = static_cast<std::size_t>(scrollV > 1 ? scrollV : 1) - 1;
+  for (std::size_t i = first; i < lines_.size(); ++i) {
+    const double top = lineTop(i, scrollV);
+    if (top > boxHeight) break;
+    f(i, originX(i, boxWidth), top + lines_[i].ascent, glyphsOf(i));
+  }
+}
 
 }  // namespace platform
