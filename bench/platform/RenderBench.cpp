@@ -2,18 +2,28 @@
 // fields, nested three deep), with and without the pictures kept from the last frame
 // (each beside the same frames drawn in one pass on one thread), and laying out one text
 // field. Times are wall-clock: the bands of a frame are drawn on several threads.
+//
+// Two references, each measured in turns with the frame it stands for: the frame's drawing
+// replayed straight on cairo (CairoReplay.h) for a frame drawn from scratch in one pass,
+// and one cairo paint of a 768 x 1024 picture onto the stage surface for a frame of kept
+// pictures.
 #include <benchmark/benchmark.h>
 
+#include "CairoReplay.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/render/Painter.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "support/Counted.h"
+#include "support/Turns.h"
 
 using namespace platform;
+using bench_support::CairoReplay;
 
 namespace {
 
@@ -75,7 +85,10 @@ void BM_RenderStage300(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
   buildStage(host.stage());
   host.render();  // first frame: layouts and font caches
-  for (auto _ : state) benchmark::DoNotOptimize(host.render());
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    benchmark::DoNotOptimize(host.render());
+  }
 }
 BENCHMARK(BM_RenderStage300)
     ->Unit(benchmark::kMillisecond)
@@ -89,6 +102,7 @@ void BM_RenderStage300OnePass(benchmark::State& state) {
   auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
   Renderer::renderStage(host.stage(), *target, true, 1);
   for (auto _ : state) {
+    bench_support::Counted counted;
     Renderer::renderStage(host.stage(), *target, true, 1);
     benchmark::DoNotOptimize(target->data());
   }
@@ -99,12 +113,14 @@ BENCHMARK(BM_RenderStage300OnePass)
     ->ReportAggregatesOnly(true);
 
 // Every frame drawn from scratch, background fill included: no picture of the last frame
-// is reused.
+// is reused (the texts are laid out once, before).
 void BM_RenderStage300Uncached(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
   buildStage(host.stage());
   auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  Renderer::renderStage(host.stage(), *target, false, 1);
   for (auto _ : state) {
+    bench_support::Counted counted;
     Renderer::renderStage(host.stage(), *target, false);
     benchmark::DoNotOptimize(target->data());
   }
@@ -119,12 +135,133 @@ void BM_RenderStage300UncachedOnePass(benchmark::State& state) {
   HeadlessHost host(HeadlessOptions{});
   buildStage(host.stage());
   auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  Renderer::renderStage(host.stage(), *target, false, 1);
   for (auto _ : state) {
+    bench_support::Counted counted;
     Renderer::renderStage(host.stage(), *target, false, 1);
     benchmark::DoNotOptimize(target->data());
   }
 }
 BENCHMARK(BM_RenderStage300UncachedOnePass)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The reference of a frame from scratch: the same frame's drawing replayed straight on
+// cairo. Refused unless it gives the frame's pixels.
+bool replayGivesTheFrame(benchmark::State& state, const Stage& stage, const CairoReplay& replay) {
+  if (!replay.error().empty()) {
+    state.SkipWithError(("the replay refused " + replay.error()).c_str());
+    return false;
+  }
+  auto frame = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  auto replayed = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  Renderer::renderStage(stage, *frame, false, 1);
+  replay.draw(*replayed);
+  int differ = 0;
+  for (int y = 0; y < 1024; ++y)
+    for (int x = 0; x < 768; ++x) differ += frame->getPixel32(x, y) != replayed->getPixel32(x, y);
+  if (differ > 0) {
+    state.SkipWithError(
+        ("the replay differs from the frame in " + std::to_string(differ) + " pixels").c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_Reference_CairoReplay_Stage300(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  const CairoReplay replay(host.stage(), 768, 1024);
+  if (!replayGivesTheFrame(state, host.stage(), replay)) return;
+  auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    replay.draw(*target);
+    benchmark::DoNotOptimize(target->data());
+  }
+}
+BENCHMARK(BM_Reference_CairoReplay_Stage300)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The goal's measure: a frame from scratch in one pass over the replay, in turns.
+void BM_RenderStage300UncachedOnePass_OverCairoReplay(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  const CairoReplay replay(host.stage(), 768, 1024);
+  if (!replayGivesTheFrame(state, host.stage(), replay)) return;
+  auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  bench_support::inTurns(state, 4,
+                         {"frame",
+                          [&] {
+                            Renderer::renderStage(host.stage(), *target, false, 1);
+                            benchmark::DoNotOptimize(target->data());
+                          }},
+                         {"replay", [&] {
+                            replay.draw(*target);
+                            benchmark::DoNotOptimize(target->data());
+                          }});
+}
+BENCHMARK(BM_RenderStage300UncachedOnePass_OverCairoReplay)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The reference of a frame of kept pictures: one cairo paint of a picture of the stage's
+// size (the frame's leaves, on transparent) onto the stage surface.
+struct OnePaint {
+  explicit OnePaint(const Stage& stage)
+      : picture(BitmapData::create(768, 1024, true, 0)),
+        target(BitmapData::create(768, 1024, false, 0xFFFFFF)) {
+    Renderer::draw(stage, *picture, Matrix{});
+  }
+  void operator()() const {
+    cairo_surface_t* onto = Painter::surfaceOf(*target);
+    cairo_surface_t* source = Painter::surfaceOf(*picture);
+    cairo_t* cr = cairo_create(onto);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(onto);
+    cairo_surface_destroy(source);
+    cairo_surface_destroy(onto);
+    benchmark::DoNotOptimize(target->data());
+  }
+  std::shared_ptr<BitmapData> picture, target;
+};
+
+void BM_Reference_CairoPaint_768x1024(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  const OnePaint paint(host.stage());
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    paint();
+  }
+}
+BENCHMARK(BM_Reference_CairoPaint_768x1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The goal's measure: a frame of kept pictures in one pass over the one paint, in turns.
+void BM_RenderStage300OnePass_OverCairoPaint(benchmark::State& state) {
+  HeadlessHost host(HeadlessOptions{});
+  buildStage(host.stage());
+  auto target = BitmapData::create(768, 1024, false, 0xFFFFFF);
+  Renderer::renderStage(host.stage(), *target, true, 1);
+  const OnePaint paint(host.stage());
+  bench_support::inTurns(state, 8,
+                         {"frame",
+                          [&] {
+                            Renderer::renderStage(host.stage(), *target, true, 1);
+                            benchmark::DoNotOptimize(target->data());
+                          }},
+                         {"paint", [&] { paint(); }});
+}
+BENCHMARK(BM_RenderStage300OnePass_OverCairoPaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -64,6 +64,13 @@ class Painter {
   // Fills the context's clip with a colour (0xRRGGBB), then draws "over" again.
   static void paintBackground(cairo_t* cr, std::uint32_t rgb);
   static cairo_surface_t* surfaceOf(const BitmapData& b);
+  // A drawing item's path on the context, in its user space (each subpath closed with
+  // `close`).
+  static void buildPath(cairo_t* cr, const std::vector<PathSegment>& path, bool close);
+  // Where a translucent solid fill of the path through the context's matrix is cheaper
+  // drawn as its coverage composited once (a small fill inside the target): the pixels of
+  // that coverage, else false.
+  static bool maskedFillArea(cairo_t* cr, const std::vector<PathSegment>& path, Rect& area);
 
  private:
   void paintContent(const DisplayObject& o, const Matrix& toDevice, double alpha);

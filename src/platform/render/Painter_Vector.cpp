@@ -8,9 +8,7 @@
 
 namespace platform {
 
-namespace {
-
-void buildPath(cairo_t* cr, const std::vector<PathSegment>& path, bool close) {
+void Painter::buildPath(cairo_t* cr, const std::vector<PathSegment>& path, bool close) {
   cairo_new_path(cr);
   bool open = false;
   Point cur;
@@ -49,6 +47,8 @@ void buildPath(cairo_t* cr, const std::vector<PathSegment>& path, bool close) {
   }
   if (open && close) cairo_close_path(cr);
 }
+
+namespace {
 
 void setRgba(cairo_t* cr, std::uint32_t rgb, double alpha) {
   cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
@@ -176,11 +176,11 @@ void Painter::fillPath(const GraphicsItem& item, double alpha) {
   if (surface) cairo_surface_destroy(surface);
 }
 
-bool Painter::fillThroughMask(const GraphicsItem& item) {
+bool Painter::maskedFillArea(cairo_t* cr, const std::vector<PathSegment>& path, Rect& area) {
   // The pixels of the path's points and control points, which hold its curves.
-  if (item.path.empty()) return false;
+  if (path.empty()) return false;
   cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
+  cairo_get_matrix(cr, &m);
   double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
   auto take = [&](Point p) {
     double x = p.x, y = p.y;
@@ -190,7 +190,7 @@ bool Painter::fillThroughMask(const GraphicsItem& item) {
     x2 = std::max(x2, x);
     y2 = std::max(y2, y);
   };
-  for (const auto& s : item.path) {
+  for (const auto& s : path) {
     take(s.to);
     if (s.kind == PathSegment::Kind::Quad || s.kind == PathSegment::Kind::Cubic) take(s.c1);
     if (s.kind == PathSegment::Kind::Cubic) take(s.c2);
@@ -200,7 +200,7 @@ bool Painter::fillThroughMask(const GraphicsItem& item) {
   const double w = std::ceil(x2) - x0, h = std::ceil(y2) - y0;
   // Inside the target only: at its edges the row-by-row drawing folds the coverage
   // beyond them into the last pixels.
-  cairo_surface_t* target = cairo_get_target(cr_);
+  cairo_surface_t* target = cairo_get_target(cr);
   double offsetX, offsetY;
   cairo_surface_get_device_offset(target, &offsetX, &offsetY);
   if (!(w * h <= kMaskedFillArea) || offsetX != 0 || offsetY != 0 ||
@@ -208,11 +208,20 @@ bool Painter::fillThroughMask(const GraphicsItem& item) {
       x0 + w > cairo_image_surface_get_width(target) ||
       y0 + h > cairo_image_surface_get_height(target))
     return false;
-  cairo_surface_t* mask =
-      cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(w), static_cast<int>(h));
+  area = Rect{x0, y0, w, h};
+  return true;
+}
+
+bool Painter::fillThroughMask(const GraphicsItem& item) {
+  Rect area;
+  if (!maskedFillArea(cr_, item.path, area)) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(area.width),
+                                                     static_cast<int>(area.height));
   // Placed by its device offset: the path's points land on the same fractions of a
   // pixel (a matrix moved by the offset would round them differently).
-  cairo_surface_set_device_offset(mask, -x0, -y0);
+  cairo_surface_set_device_offset(mask, -area.x, -area.y);
   cairo_t* inner = cairo_create(mask);
   prepare(inner);
   cairo_set_matrix(inner, &m);
@@ -223,7 +232,7 @@ bool Painter::fillThroughMask(const GraphicsItem& item) {
   cairo_surface_flush(mask);
   cairo_surface_set_device_offset(mask, 0, 0);
   cairo_identity_matrix(cr_);
-  cairo_mask_surface(cr_, mask, x0, y0);
+  cairo_mask_surface(cr_, mask, area.x, area.y);
   cairo_surface_destroy(mask);
   return true;
 }
