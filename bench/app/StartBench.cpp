@@ -1,7 +1,7 @@
 // The guide's start on the headless host from a stored configuration (frames back to back
 // on the virtual clock; the board's server does not answer, so the stored copy is used),
 // beside the load of the graphics movie alone; and one frame of a slide between two full
-// scenes drawn at 768 x 1024.
+// scenes drawn at 768 x 1024, beside a frame of one of them at rest.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,6 +19,8 @@
 #include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextField.h"
 #include "plug/SceneInterface.h"
+#include "support/Counted.h"
+#include "support/Turns.h"
 
 using orv::ORVCore;
 
@@ -113,35 +115,95 @@ void fill(platform::DisplayObjectContainer& holder, std::uint32_t colour) {
   }
 }
 
-void BM_SlideFrame_TwoFullScenes_768x1024(benchmark::State& state) {
+// The guide at 768 x 1024 on its home scene, the home and circuit scenes each filled with
+// 60 cards, every frame rendered as on a device. Slides go from one scene to the other and
+// back; a few are made first, so that what is measured is the usual frame.
+struct TwoFullScenes {
+  explicit TwoFullScenes(benchmark::State& state)
+      : rt(platform::RuntimeSettings::forTests(folder.path)) {
+    rt.get<platform::KeyValueStore>().write("actualLanguage", platform::Value("fr"));
+    guide = startGuide(rt, 768, 1024);
+    if (!started()) {
+      state.SkipWithError("the guide did not start");
+      return;
+    }
+    core = ORVCore::instance();
+    for (const char* name : {"home", "way"}) {
+      auto section = core->listSceneByName->at(name).as<plug::SceneInterface>()->section;
+      auto holder = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+          section->getChildByName("_Scene"));
+      fill(*holder, name[0] == 'h' ? 0xFFFFFF : 0xE3DBCD);
+    }
+    frame();
+    for (int i = 0; i < 4; ++i) {
+      open();
+      frame();
+      end();
+    }
+    ready = true;
+  }
+  void frame() {
+    guide->host().run(1);
+    benchmark::DoNotOptimize(guide->host().render());
+  }
+  // The next slide starts; its first frame draws both sections.
+  void open() {
+    core->openScene(toWay ? "way" : "home", toWay ? "left" : "right");
+    toWay = !toWay;
+  }
+  void end() {
+    frame();
+    frame();
+  }
+
   Folder folder;
-  platform::Runtime rt(platform::RuntimeSettings::forTests(folder.path));
-  rt.get<platform::KeyValueStore>().write("actualLanguage", platform::Value("fr"));
-  auto guide = startGuide(rt, 768, 1024);
-  if (!started()) {
-    state.SkipWithError("the guide did not start");
-    return;
-  }
-  auto core = ORVCore::instance();
-  for (const char* name : {"home", "way"}) {
-    auto section = core->listSceneByName->at(name).as<plug::SceneInterface>()->section;
-    auto holder = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
-        section->getChildByName("_Scene"));
-    fill(*holder, name[0] == 'h' ? 0xFFFFFF : 0xE3DBCD);
-  }
+  platform::Runtime rt;
+  std::unique_ptr<orv::HeadlessGuide> guide;
+  std::shared_ptr<ORVCore> core;
   bool toWay = true;
+  bool ready = false;
+};
+
+void BM_SlideFrame_TwoFullScenes_768x1024(benchmark::State& state) {
+  TwoFullScenes scenes(state);
+  if (!scenes.ready) return;
   for (auto _ : state) {
     state.PauseTiming();
-    core->openScene(toWay ? "way" : "home", toWay ? "left" : "right");
+    scenes.open();
     state.ResumeTiming();
-    guide->host().run(1);  // the slide's first frame: both sections drawn
-    benchmark::DoNotOptimize(guide->host().render());
+    {
+      bench_support::Counted counted;
+      scenes.frame();
+    }
     state.PauseTiming();
-    guide->host().run(2);  // its end
-    toWay = !toWay;
+    scenes.end();
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_SlideFrame_TwoFullScenes_768x1024)->Unit(benchmark::kMillisecond);
+
+// The reference: a frame of one full scene at rest, its pictures kept.
+void BM_RestFrame_OneFullScene_768x1024(benchmark::State& state) {
+  TwoFullScenes scenes(state);
+  if (!scenes.ready) return;
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    scenes.frame();
+  }
+}
+BENCHMARK(BM_RestFrame_OneFullScene_768x1024)->Unit(benchmark::kMillisecond);
+
+// The goal's measure: a slide frame over a frame of one scene at rest, in turns.
+void BM_SlideFrame_OverRestFrame_768x1024(benchmark::State& state) {
+  TwoFullScenes scenes(state);
+  if (!scenes.ready) return;
+  bench_support::inTurns(
+      state, 4, {"slide", [&] { scenes.frame(); }, [&] { scenes.open(); }, [&] { scenes.end(); }},
+      {"rest", [&] { scenes.frame(); }});
+}
+BENCHMARK(BM_SlideFrame_OverRestFrame_768x1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
