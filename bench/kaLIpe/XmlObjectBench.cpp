@@ -3,7 +3,6 @@
 // per-language attributes and steps), beside a bare pugixml parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
@@ -13,6 +12,8 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/core/Runtime.h"
 #include "platform/xml/XmlParser.h"
+#include "support/Counted.h"
+#include "support/Turns.h"
 
 using platform::Value;
 
@@ -93,7 +94,10 @@ Fixture& fixture() {
 void BM_XMLToObject_Configuration1MB(benchmark::State& state) {
   auto& f = fixture();
   const Value text(f.text);
-  for (auto _ : state) benchmark::DoNotOptimize(f.misc->XMLToObject(text));
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    benchmark::DoNotOptimize(f.misc->XMLToObject(text));
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_XMLToObject_Configuration1MB)->Unit(benchmark::kMillisecond);
@@ -104,7 +108,11 @@ void BM_XMLToObject_Configuration1MB_Kept(benchmark::State& state) {
   auto& f = fixture();
   const Value text(f.text);
   for (auto _ : state) {
-    Value object = f.misc->XMLToObject(text);
+    Value object;
+    {
+      bench_support::Counted counted;
+      object = f.misc->XMLToObject(text);
+    }
     state.PauseTiming();
     object = Value();
     state.ResumeTiming();
@@ -125,7 +133,10 @@ BENCHMARK(BM_XMLToObjectAndSmooth_Configuration1MB)->Unit(benchmark::kMillisecon
 // The platform's parse alone, for the share of the conversion.
 void BM_PlatformParse_Configuration1MB(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) benchmark::DoNotOptimize(platform::XmlParser::parse(f.text));
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    benchmark::DoNotOptimize(platform::XmlParser::parse(f.text));
+  }
 }
 BENCHMARK(BM_PlatformParse_Configuration1MB)->Unit(benchmark::kMillisecond);
 
@@ -133,7 +144,10 @@ BENCHMARK(BM_PlatformParse_Configuration1MB)->Unit(benchmark::kMillisecond);
 void BM_XMLToObject_ParsedConfiguration1MB(benchmark::State& state) {
   auto& f = fixture();
   const Value root(platform::XmlParser::parse(f.text).root);
-  for (auto _ : state) benchmark::DoNotOptimize(f.misc->XMLToObject(root));
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    benchmark::DoNotOptimize(f.misc->XMLToObject(root));
+  }
 }
 BENCHMARK(BM_XMLToObject_ParsedConfiguration1MB)->Unit(benchmark::kMillisecond);
 
@@ -147,34 +161,22 @@ void pugixmlParse(const std::string& text) {
 
 void BM_Reference_PugixmlParse_Configuration1MB(benchmark::State& state) {
   auto& f = fixture();
-  for (auto _ : state) pugixmlParse(f.text);
+  for (auto _ : state) {
+    bench_support::Counted counted;
+    pugixmlParse(f.text);
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 BENCHMARK(BM_Reference_PugixmlParse_Configuration1MB)->Unit(benchmark::kMillisecond);
 
 // The goal's measure: XMLToObject (parse included, result released) over the bare parse,
-// taken in turns of a few runs each, so that both meet the same machine load while each
-// runs as it does alone (a turn of one would measure the other's traces in the caches).
+// taken in turns.
 void BM_XMLToObject_OverPugixmlParse(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  constexpr int kRunsPerTurn = 8;
   auto& f = fixture();
   const Value text(f.text);
-  Clock::duration ours{}, reference{};
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    for (int i = 0; i < kRunsPerTurn; ++i) benchmark::DoNotOptimize(f.misc->XMLToObject(text));
-    auto t1 = Clock::now();
-    for (int i = 0; i < kRunsPerTurn; ++i) pugixmlParse(f.text);
-    auto t2 = Clock::now();
-    ours += t1 - t0;
-    reference += t2 - t1;
-  }
-  using Ms = std::chrono::duration<double, std::milli>;
-  const double runs = static_cast<double>(state.iterations()) * kRunsPerTurn;
-  state.counters["ours_ms"] = Ms(ours).count() / runs;
-  state.counters["pugixml_ms"] = Ms(reference).count() / runs;
-  state.counters["ratio"] = Ms(ours).count() / Ms(reference).count();
+  bench_support::inTurns(state, 8,
+                         {"ours", [&] { benchmark::DoNotOptimize(f.misc->XMLToObject(text)); }},
+                         {"pugixml", [&] { pugixmlParse(f.text); }});
 }
 BENCHMARK(BM_XMLToObject_OverPugixmlParse)
     ->Unit(benchmark::kMillisecond)

@@ -1,11 +1,11 @@
 // The XML object: records made of XML elements (attributes under `Parametres`, a leaf's
 // node under `Contenu`, children under their names, repeated names numbered from 1), the
 // XML list, and records written back as XML text.
-#include <unordered_map>
 #include <unordered_set>
 
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/VodedI/MiscTools.h"
+#include "platform/value/ObjectPool.h"
 #include "platform/value/ScriptError.h"
 #include "platform/value/SmallVector.h"
 #include "platform/xml/XmlAttributeRecord.h"
@@ -42,17 +42,24 @@ std::string_view keyOf(const XmlNode& child) {
   return child.name();
 }
 
-// Walks one document: handles are made beside the one the walk started from.
+// Walks one document: handles are made beside the one the walk started from, and the
+// records of the walk come from one pool.
 struct Walk {
   XmlNode::Ptr anchor;
   bool numbered;
+  platform::ObjectPool& pool;
 };
 
-// The attributes' record is made of the element when first read.
-void putParameters(Record& out, XmlNode& element, const Walk& walk) {
+// The attributes' record is made of the element when first read. `fresh`: `out` holds no
+// "Parametres" yet.
+void putParameters(Record& out, XmlNode& element, const Walk& walk, bool fresh) {
   if (element.attributeCount() == 0) return;
-  out.put("Parametres", Value(std::make_shared<platform::XmlAttributeRecord>(
-                            XmlNode::handleBeside(walk.anchor, &element))));
+  Value parameters(
+      walk.pool.make<platform::XmlAttributeRecord>(XmlNode::handleBeside(walk.anchor, &element)));
+  if (fresh)
+    out.map().append("Parametres", std::move(parameters));
+  else
+    out.put("Parametres", std::move(parameters));
 }
 
 // The number each child's key takes: repeated keys numbered from 1 in document order, 0
@@ -79,14 +86,41 @@ void childNumbers(const Names& names, platform::SmallVector<int, 16>& numbers, b
       if (counts[group[i]] == 1) numbers[i] = 0;
     return;
   }
-  std::unordered_map<std::string_view, int> counts, seen;
-  for (const auto& n : names) ++counts[n];
+  // Many children (the entries of a configuration): an open table of the keys, each with
+  // the first child that has it, how many have it and how many were numbered.
+  struct Slot {
+    int first = -1, count = 0, seen = 0;
+  };
+  std::size_t size = 32;
+  while (size < names.size() * 2) size <<= 1;
+  std::vector<Slot> table(size);
+  std::vector<std::uint32_t> slotOf(names.size());
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::size_t at = platform::OrderedMap::hashOf(names[i]) & mask;
+    while (table[at].first >= 0 && names[static_cast<std::size_t>(table[at].first)] != names[i])
+      at = (at + 1) & mask;
+    if (table[at].first < 0) table[at].first = static_cast<int>(i);
+    ++table[at].count;
+    slotOf[i] = static_cast<std::uint32_t>(at);
+  }
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (counts[names[i]] > 1) numbers[i] = ++seen[names[i]];
+    if (Slot& slot = table[slotOf[i]]; slot.count > 1) numbers[i] = ++slot.seen;
+}
+
+// Whether the keys the children take are all different and none is already in `out`
+// (then they are added without a search): numbered keys from names that end in no digit,
+// none of them the attributes' key, into a record that holds no more than those.
+bool keysAreNew(const Record& out, const Names& names, const Walk& walk) {
+  if (!walk.numbered || out.size() > 1 || (out.size() == 1 && !out.contains("Parametres")))
+    return false;
+  for (const auto& n : names)
+    if (n.empty() || (n.back() >= '0' && n.back() <= '9') || n == "Parametres") return false;
+  return true;
 }
 
 void fill(Record& out, XmlNode& element, const Walk& walk) {
-  putParameters(out, element, walk);
+  putParameters(out, element, walk, out.size() == 0);
   platform::SmallVector<XmlNode*, 16> children;
   Names names;
   for (XmlNode* c = element.firstChildNode(); c; c = c->nextSiblingNode()) {
@@ -96,22 +130,31 @@ void fill(Record& out, XmlNode& element, const Walk& walk) {
   if (children.empty()) return;
   platform::SmallVector<int, 16> numbers;
   childNumbers(names, numbers, walk.numbered);
+  const bool append = keysAreNew(out, names, walk);
   out.map().reserve(out.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
-    auto value = std::make_shared<Record>();
+    auto value = walk.pool.make<Record>();
     XmlNode* child = children[i];
     if (child->hasSimpleContent()) {
       value->map().reserve(child->attributeCount() ? 2 : 1);
       value->map().append("Contenu",
                           platform::ObjectPtr(XmlNode::handleBeside(walk.anchor, child)));
-      putParameters(*value, *child, walk);
+      putParameters(*value, *child, walk, true);
     } else {
       fill(*value, *child, walk);
     }
-    if (numbers[i] == 0)
-      out.put(names[i], Value(std::move(value)));
+    std::string numbered;
+    std::string_view key = names[i];
+    if (numbers[i] != 0) {
+      numbered.reserve(key.size() + 4);
+      numbered.append(key);
+      numbered += std::to_string(numbers[i]);
+      key = numbered;
+    }
+    if (append)
+      out.map().append(key, Value(std::move(value)));
     else
-      out.put(std::string(names[i]) + std::to_string(numbers[i]), Value(std::move(value)));
+      out.put(key, Value(std::move(value)));
   }
 }
 
@@ -181,9 +224,10 @@ void MiscTools::registerXmlOperations(Table& t) {
 Value MiscTools::XMLToObject(const Value& source, const Value& target, std::string* parseError) {
   const XmlNode::Ptr element = elementOf(source, parseError);
   if (!element) return Value::null();
+  platform::ObjectPool pool;
   auto out = target.as<Record>();
-  if (!out) out = std::make_shared<Record>();
-  fill(*out, *element, Walk{element, edition_.numberedXmlKeys});
+  if (!out) out = pool.make<Record>();
+  fill(*out, *element, Walk{element, edition_.numberedXmlKeys, pool});
   return Value(out);
 }
 

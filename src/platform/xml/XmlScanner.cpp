@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/value/OrderedMap.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -341,7 +343,6 @@ bool XmlScanner::startTag() {
   XmlDocument::Node node;
   node.name = {offsetOf(name), static_cast<std::uint32_t>(s - name)};
   node.firstAttribute = static_cast<std::uint32_t>(doc_.attributes.size());
-  nameHashes_.clear();
   p_ = s;
   bool opens = true;
   for (;;) {
@@ -375,11 +376,8 @@ bool XmlScanner::startTag() {
 
 bool XmlScanner::attribute(std::uint32_t element) {
   char* name = p_;
-  // The name's hash serves the duplicate check.
-  std::uint32_t hash = 2166136261u;
-  for (; is(*p_, kNameChar); ++p_) hash = (hash ^ static_cast<unsigned char>(*p_)) * 16777619u;
+  while (is(*p_, kNameChar)) ++p_;
   const XmlDocument::Span nameSpan{offsetOf(name), static_cast<std::uint32_t>(p_ - name)};
-  nameHashes_.push_back(hash);
   while (is(*p_, kBlank)) ++p_;
   if (*p_ != '=') return fail("Error parsing element attribute", p_);
   ++p_;
@@ -455,6 +453,8 @@ bool XmlScanner::duplicateAttributes(const XmlDocument::Node& element) {
   std::size_t size = 16;
   while (size < count * 2u) size <<= 1;
   seen_.assign(size, kNone);
+  nameHashes_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) nameHashes_[i] = OrderedMap::hashOf(name(i));
   const std::size_t mask = size - 1;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string_view n = name(i);

@@ -65,7 +65,7 @@ class XmlScanner {
   char* end_;
   std::vector<std::uint32_t> open_;        // the open elements, outermost first
   std::vector<std::uint32_t> lastChild_;   // the last child added to each of them
-  std::vector<std::uint32_t> nameHashes_;  // of the attributes of the element being read
+  std::vector<std::uint32_t> nameHashes_;  // the duplicate check's hashes of the names
   std::vector<std::uint32_t> seen_;        // the duplicate check's table
   bool rootSeen_ = false;
   XmlScanFailure failure_;
