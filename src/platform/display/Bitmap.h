@@ -17,6 +17,7 @@ class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, std::string pixelSnapping = "auto",
                   bool smoothing = false);
+  const Bitmap* asBitmap() const noexcept override { return this; }
 
   // A bitmap showing a decoded picture file (PNG or JPEG); null with `error` set when
   // the bytes are not a picture.

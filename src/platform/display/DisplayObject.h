@@ -23,8 +23,10 @@
 
 namespace platform {
 
+class Bitmap;
 class DisplayObjectContainer;
 class InteractiveObject;
+class TextField;
 class Stage;
 class Graphics;
 
@@ -59,6 +61,9 @@ class DisplayObject : public EventDispatcher {
   // The vector drawing of shapes, sprites and clips; null for other kinds (and for a
   // sprite whose graphics were never asked for).
   virtual Graphics* vectorGraphics() const noexcept { return nullptr; }
+  // The other kinds a renderer draws; null for the rest.
+  virtual const Bitmap* asBitmap() const noexcept { return nullptr; }
+  virtual const TextField* asTextField() const noexcept { return nullptr; }
 
   // ---- transform ----
   double x() const noexcept { return x_; }

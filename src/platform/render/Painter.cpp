@@ -1,5 +1,8 @@
 #include "platform/render/Painter.h"
 
+#include <pixman.h>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/render/ColorFilter.h"
 #include "platform/render/RenderCache.h"
+#include "platform/render/ScratchPixels.h"
 #include "platform/text/TextField.h"
 
 namespace platform {
@@ -67,30 +71,30 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
                      [&](const Matrix& m) { paintGraphics(*g, m, 1); }))
       paintGraphics(*g, toDevice, alpha);
   }
-  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
+  if (const Bitmap* bitmap = o.asBitmap()) {
     if (const BitmapData* data = bitmap->bitmapData().get();
         data && !data->disposed() &&
         showsOnCanvas(Rect{0, 0, double(data->width()), double(data->height())}, toDevice)) {
       Matrix m = toDevice;
-      if (bitmap->pixelSnapping() != "never" && m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0) {
+      const bool plain = m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0;
+      if (bitmap->pixelSnapping() != "never" && plain) {
         m.tx = std::round(m.tx);
         m.ty = std::round(m.ty);
       }
       paintBitmap(*data, m, alpha, bitmap->smoothing());
     }
   }
-  if (const auto* text = dynamic_cast<const TextField*>(&o)) {
-    const TextBox& b = text->box();
+  if (const TextField* text = o.asTextField()) {
+    TextBox& b = text->box();
     // A focused input field shows its caret: drawn afresh.
     std::uint64_t look = b.border | (b.background << 1) | (std::uint64_t(b.borderColor) << 2) |
                          (std::uint64_t(b.backgroundColor) << 26);
     look ^= (std::uint64_t(b.scrollV()) << 52) ^ (std::uint64_t(b.focused) << 63);
-    const Rect box{0, 0, b.width() + 1, b.height() + 1};
-    if (!showsOnCanvas(box, toDevice)) {
-      // Off the canvas: nothing to draw.
-    } else if ((b.focused && b.isInput()) ||
-               !paintCached(text, text->weak_from_this(), b.revision(), look, box, toDevice, alpha,
-                            [&](const Matrix& m) { paintText(*text, m, 1); }))
+    Rect box{0, 0, b.width() + 1, b.height() + 1};
+    if (shownText(b, box) && showsOnCanvas(box, toDevice) &&
+        ((b.focused && b.isInput()) ||
+         !paintCached(text, text->weak_from_this(), b.revision(), look, box, toDevice, alpha,
+                      [&](const Matrix& m) { paintText(*text, m, 1); })))
       paintText(*text, toDevice, alpha);
   }
   paintChildren(o, toDevice, alpha);
@@ -99,9 +103,27 @@ void Painter::paintContent(const DisplayObject& o, const Matrix& toDevice, doubl
 void Painter::paintChildren(const DisplayObject& o, const Matrix& toDevice, double alpha) {
   const DisplayObjectContainer* c = o.asContainer();
   if (!c) return;
-  // A copy: drawing never changes the list, but a child may be dropped by its owner.
-  const auto children = c->children();
-  for (const auto& child : children) paint(*child, child->matrix().concat(toDevice), alpha);
+  // Drawing never changes the list; each child is held while it is drawn (its owner may
+  // drop it), and the list is read again at each step.
+  const auto& children = c->children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const std::shared_ptr<DisplayObject> child = children[i];
+    paint(*child, child->matrix().concat(toDevice), alpha);
+  }
+}
+
+bool Painter::shownText(TextBox& b, Rect& box) {
+  // A field without background, border or focus draws its lines only: no more than where
+  // they draw.
+  if (b.background || b.border || b.focused) return true;
+  Rect lines;
+  if (!(b.width() > 0) || !(b.height() > 0) ||
+      !b.layout().drawnBounds(b.width(), b.height(), b.scrollV(), lines))
+    return false;
+  box =
+      Rect::fromEdges(std::max(box.x, lines.x), std::max(box.y, lines.y),
+                      std::min(box.right(), lines.right()), std::min(box.bottom(), lines.bottom()));
+  return !box.isEmpty();
 }
 
 bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, std::uint64_t version,
@@ -118,8 +140,8 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
   const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
   const double w = std::ceil(r.x + r.width) + 1 - x0, h = std::ceil(r.y + r.height) + 1 - y0;
   if (w <= 0 || h <= 0 || !cache_->hasRoom(owner, static_cast<long>(w * h))) return false;
-  const RenderCache::Key key{owner, version, look,          at.a,         at.b,
-                             at.c,  at.d,    at.tx - baseX, at.ty - baseY};
+  const RenderCache::Key key{owner,         version,       look,       at.a,       at.b, at.c, at.d,
+                             at.tx - baseX, at.ty - baseY, x0 - baseX, y0 - baseY, w,    h};
   cairo_surface_t* surface = cache_->find(key, alive);
   if (!surface) {
     // A leaf that changes at every frame (a scale tween) is drawn directly.
@@ -165,7 +187,70 @@ bool Painter::paintCached(const void* owner, std::weak_ptr<const void> alive, st
   return true;
 }
 
+Painter::~Painter() {
+  release(direct_);
+}
+
+Painter::Direct Painter::directOn(cairo_surface_t* target, double x1, double y1, double x2,
+                                  double y2) {
+  Direct d;
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || x1 != std::floor(x1) ||
+      y1 != std::floor(y1) || x2 != std::floor(x2) || y2 != std::floor(y2) ||
+      !(std::abs(x1) < 1e6 && std::abs(y1) < 1e6 && std::abs(x2) < 1e6 && std::abs(y2) < 1e6))
+    return d;
+  double offsetX, offsetY;
+  cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+  if (offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return d;
+  cairo_surface_flush(target);
+  d.surface = target;
+  d.clip = PixelRect{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                     static_cast<int>(y2 - y1)};
+  d.offsetX = static_cast<int>(offsetX);
+  d.offsetY = static_cast<int>(offsetY);
+  d.image = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, cairo_image_surface_get_width(target),
+      cairo_image_surface_get_height(target),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target)),
+      cairo_image_surface_get_stride(target));
+  return d;
+}
+
+void Painter::release(Direct& d) {
+  if (d.image) pixman_image_unref(d.image);
+  if (d.drawn) cairo_surface_mark_dirty(d.surface);
+  d = Direct{};
+}
+
+void Painter::setDirect(cairo_surface_t* target, const PixelRect& clip) {
+  release(direct_);
+  direct_ = directOn(target, clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
+}
+
+void Painter::compose(const std::uint32_t* pixels, int width, int height, int stride, int x,
+                      int y) {
+  const PixelRect& clip = direct_.clip;
+  const int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+  const int x1 = std::min(x + width, clip.x + clip.width);
+  const int y1 = std::min(y + height, clip.y + clip.height);
+  if (x1 <= x0 || y1 <= y0) return;
+  pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height,
+                                                    const_cast<std::uint32_t*>(pixels), stride);
+  pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, direct_.image, x0 - x, y0 - y, 0, 0,
+                           x0 + direct_.offsetX, y0 + direct_.offsetY, x1 - x0, y1 - y0);
+  pixman_image_unref(source);
+  direct_.drawn = true;
+}
+
 void Painter::paintPicture(cairo_surface_t* picture, double x, double y, double alpha) {
+  // At full alpha, straight onto the target: what the context's paint does, for less.
+  if (composedDirectly(alpha) && x == std::floor(x) && y == std::floor(y) && std::abs(x) < 1e6 &&
+      std::abs(y) < 1e6) {
+    compose(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(picture)),
+            cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture),
+            cairo_image_surface_get_stride(picture), static_cast<int>(x), static_cast<int>(y));
+    return;
+  }
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
   cairo_set_source_surface(cr_, picture, x, y);
@@ -232,6 +317,36 @@ void Painter::paintGrouped(const DisplayObject& o, const Matrix& toDevice, doubl
   recorded(std::move(op));
 }
 
+namespace {
+
+// A group's pixels drawn on scratch pixels: where cairo's own group would lie on the
+// target (the clip's pixels, the same device offset), cleared first.
+struct GroupSurface {
+  GroupSurface(int x, int y, int width, int height, double offsetX, double offsetY)
+      : pixels(width, height) {
+    pixels.clear(width, height);
+    surface = pixels.surface(width, height);
+    cairo_surface_set_device_offset(surface, offsetX - x, offsetY - y);
+  }
+  ~GroupSurface() { cairo_surface_destroy(surface); }
+  GroupSurface(const GroupSurface&) = delete;
+  GroupSurface& operator=(const GroupSurface&) = delete;
+
+  // A context on it, clipped like the one it stands for.
+  cairo_t* context(double x1, double y1, double x2, double y2) const {
+    cairo_t* cr = cairo_create(surface);
+    Painter::prepare(cr);
+    cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
+    cairo_clip(cr);
+    return cr;
+  }
+
+  ScratchPixels pixels;
+  cairo_surface_t* surface = nullptr;
+};
+
+}  // namespace
+
 void Painter::paintGroup(const Rect& clip, double alpha, const ColorTransform* ct, bool masked,
                          const std::function<void()>& content, const std::function<void()>& mask) {
   cairo_save(cr_);
@@ -240,6 +355,67 @@ void Painter::paintGroup(const Rect& clip, double alpha, const ColorTransform* c
     return;
   }
   const bool wasClipped = std::exchange(clipped_, true);
+  cairo_surface_t* target = cairo_get_target(cr_);
+  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) {
+    // The clip, in user space and on the target's pixels (clips here are rectangles).
+    double x1, y1, x2, y2, offsetX, offsetY;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    const int left = std::max(0, static_cast<int>(std::floor(x1 + offsetX)));
+    const int top = std::max(0, static_cast<int>(std::floor(y1 + offsetY)));
+    const int right =
+        std::min(cairo_image_surface_get_width(target), static_cast<int>(std::ceil(x2 + offsetX)));
+    const int bottom =
+        std::min(cairo_image_surface_get_height(target), static_cast<int>(std::ceil(y2 + offsetY)));
+    if (right > left && bottom > top) {
+      const int width = right - left, height = bottom - top;
+      auto drawInto = [&](const GroupSurface& group, const std::function<void()>& draw) {
+        cairo_t* outer = cr_;
+        cr_ = group.context(x1, y1, x2, y2);
+        Direct outerDirect = std::exchange(direct_, directOn(group.surface, x1, y1, x2, y2));
+        draw();
+        release(direct_);
+        direct_ = outerDirect;
+        cairo_destroy(cr_);
+        cr_ = outer;
+        cairo_surface_flush(group.surface);
+      };
+      GroupSurface drawn(left, top, width, height, offsetX, offsetY);
+      drawInto(drawn, content);
+      if (ct) {
+        ColorFilter::apply(*ct, drawn.pixels.data(), width, height, drawn.pixels.stride());
+        cairo_surface_mark_dirty(drawn.surface);
+      }
+      cairo_identity_matrix(cr_);
+      if (masked) {
+        GroupSurface shape(left, top, width, height, offsetX, offsetY);
+        drawInto(shape, mask);
+        if (alpha < 1) {
+          GroupSurface through(left, top, width, height, offsetX, offsetY);
+          cairo_t* inner = through.context(x1, y1, x2, y2);
+          cairo_set_source_surface(inner, drawn.surface, 0, 0);
+          cairo_mask_surface(inner, shape.surface, 0, 0);
+          cairo_destroy(inner);
+          cairo_surface_flush(through.surface);
+          cairo_set_source_surface(cr_, through.surface, 0, 0);
+          cairo_paint_with_alpha(cr_, alpha);
+        } else {
+          cairo_set_source_surface(cr_, drawn.surface, 0, 0);
+          cairo_mask_surface(cr_, shape.surface, 0, 0);
+        }
+      } else {
+        cairo_set_source_surface(cr_, drawn.surface, 0, 0);
+        cairo_paint_with_alpha(cr_, alpha);
+      }
+      // The source goes before its pixels do.
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+    }
+    cairo_restore(cr_);
+    clipped_ = wasClipped;
+    return;
+  }
+  // Drawn through the context alone: nothing goes straight onto a target meanwhile.
+  const Direct outerDirect = std::exchange(direct_, Direct{});
   cairo_push_group(cr_);
   content();
   cairo_pattern_t* drawn = cairo_pop_group(cr_);
@@ -278,6 +454,7 @@ void Painter::paintGroup(const Rect& clip, double alpha, const ColorTransform* c
   cairo_pattern_destroy(drawn);
   cairo_restore(cr_);
   clipped_ = wasClipped;
+  direct_ = outerDirect;
 }
 
 void Painter::paintMask(const DisplayObject& mask, bool useAlpha) {
@@ -303,6 +480,15 @@ void Painter::paintBitmap(const BitmapData& b, const Matrix& toDevice, double al
     op.smooth = smooth;
     op.box = toDevice.applyBounds(Rect{0, 0, double(b.width()), double(b.height())});
     recorded(std::move(op));
+    return;
+  }
+  if (composedDirectly(alpha) && toDevice.a == 1 && toDevice.d == 1 && toDevice.b == 0 &&
+      toDevice.c == 0 && toDevice.tx == std::floor(toDevice.tx) &&
+      toDevice.ty == std::floor(toDevice.ty) && std::abs(toDevice.tx) < 1e6 &&
+      std::abs(toDevice.ty) < 1e6) {
+    // Placed at whole pixels: its pixels composited straight onto the target.
+    compose(b.data(), b.width(), b.height(), b.stride(), static_cast<int>(toDevice.tx),
+            static_cast<int>(toDevice.ty));
     return;
   }
   cairo_save(cr_);

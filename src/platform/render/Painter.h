@@ -10,13 +10,17 @@
 #include "platform/display/ColorTransform.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Matrix.h"
+#include "platform/graphics/BitmapData.h"
 #include "platform/render/PaintList.h"
+
+typedef union pixman_image pixman_image_t;
 
 namespace platform {
 
 class BitmapData;
 class Bitmap;
 class DisplayObject;
+class TextBox;
 class TextField;
 class TextLayout;
 class RenderCache;
@@ -30,6 +34,9 @@ class Painter {
         rootToDevice_(rootToDevice),
         smoothing_(smoothing),
         cache_(cache) {}
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   // An element whose local space maps to pixels through `toDevice`, drawn with the
   // alpha its ancestors pass down. `own` skips the element's own visibility and colour
@@ -54,6 +61,10 @@ class Painter {
   void setClipped() { clipped_ = true; }
   // Other threads draw the same paint list at the same time.
   void setShared(bool shared) { shared_ = shared; }
+  // The context draws straight onto this image surface (no device offset), clipped to
+  // these pixels only: kept pictures are then composited onto its pixels directly, without
+  // the context's machinery (the same pixels).
+  void setDirect(cairo_surface_t* target, const PixelRect& clip);
 
   static void setMatrix(cairo_t* cr, const Matrix& m);
   // Settings of every context the walk draws into. Shapes are sampled on a 4 x 4 grid per
@@ -92,6 +103,11 @@ class Painter {
   void paintText(const TextField& t, const TextLayout& layout, const Matrix& toDevice,
                  double alpha);
   void paintPicture(cairo_surface_t* picture, double x, double y, double alpha);
+  // Premultiplied pixels composited at (x, y) straight onto the target (setDirect), inside
+  // its clip.
+  void compose(const std::uint32_t* pixels, int width, int height, int stride, int x, int y);
+  // Whether a kept picture drawn at that alpha goes straight onto the target (setDirect).
+  bool composedDirectly(double alpha) const { return direct_.image && !maskPass_ && alpha >= 1; }
   // Adds the op with the walk's state when recording; false when drawing.
   bool recorded(PaintOp&& op);
   // Draws a leaf's content through the cache: `draw` paints it at full alpha through the
@@ -100,6 +116,9 @@ class Painter {
                    std::uint64_t look, const Rect& localBounds, const Matrix& toDevice,
                    double alpha, const std::function<void(const Matrix&)>& draw);
   bool showsOnCanvas(const Rect& local, const Matrix& toDevice) const;
+  // Whether a text field shows anything, and where in `box` (its box, narrowed to its
+  // lines when it draws nothing else).
+  static bool shownText(TextBox& box, Rect& bounds);
   // The element's bounds in pixels, with a margin; false when it has none.
   static bool clipOf(const DisplayObject& o, const Matrix& toDevice, Rect& clip);
   // Clips to a rectangle of pixels; false when nothing of it can show.
@@ -118,6 +137,19 @@ class Painter {
   bool shared_ = false;
   std::vector<PaintOp>* record_ = nullptr;
   std::vector<PaintPicture>* pictures_ = nullptr;
+  // See setDirect: the pixels drawn on, where the context's clip lies (a rectangle, in user
+  // space) and where user space lies on them.
+  struct Direct {
+    cairo_surface_t* surface = nullptr;
+    pixman_image_t* image = nullptr;
+    PixelRect clip;
+    int offsetX = 0, offsetY = 0;
+    bool drawn = false;
+  };
+  // On an image surface, clipped to whole pixels; otherwise none.
+  static Direct directOn(cairo_surface_t* target, double x1, double y1, double x2, double y2);
+  static void release(Direct& d);
+  Direct direct_;
 };
 
 }  // namespace platform

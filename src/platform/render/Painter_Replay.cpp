@@ -45,7 +45,7 @@ void Painter::replay(const std::vector<PaintOp>& ops, bool top) {
         break;
       case PaintOp::Kind::Picture: {
         cairo_surface_t* kept = op.picture.get();
-        if (!shared_) {
+        if (!shared_ || composedDirectly(op.alpha)) {
           paintPicture(kept, op.x, op.y, op.alpha);
           break;
         }

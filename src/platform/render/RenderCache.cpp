@@ -2,6 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 RenderCache::~RenderCache() {
@@ -66,13 +70,31 @@ void RenderCache::store(const Key& key, std::weak_ptr<const void> alive, cairo_s
 
 void RenderCache::endFrame() {
   ++frame_;
+  // In use: used within the last few frames.
+  auto unusedFor = [this](const Entry& e) { return frame_ - e.usedAt; };
+  constexpr std::uint64_t kInUse = 3;
+  long unusedPixels = 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.usedAt > 3 || it->second.alive.expired()) {
+    const std::uint64_t age = unusedFor(it->second);
+    if (age > kUnusedFrames || it->second.alive.expired()) {
       drop(it->second);
       it = entries_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    if (age > kInUse) unusedPixels += pixelsOf(it->second.surface);
+    ++it;
+  }
+  if (unusedPixels <= kUnusedBudget) return;
+  std::vector<std::pair<std::uint64_t, const void*>> unused;
+  for (const auto& [owner, e] : entries_)
+    if (unusedFor(e) > kInUse) unused.emplace_back(e.usedAt, owner);
+  std::sort(unused.begin(), unused.end());
+  for (const auto& [usedAt, owner] : unused) {
+    if (unusedPixels <= kUnusedBudget) break;
+    auto it = entries_.find(owner);
+    unusedPixels -= pixelsOf(it->second.surface);
+    drop(it->second);
+    entries_.erase(it);
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Pictures of vector drawings and text fields as the last frames drew them, kept by the
 // runtime between frames: a leaf whose content and scale did not change is only
-// composited again (at any whole-pixel offset, so scrolling stays cheap). An entry not
-// used for a few frames is dropped.
+// composited again (at any whole-pixel offset, so scrolling stays cheap). Pictures not
+// used for a few frames are kept a while longer, up to a share of the budget (the least
+// recently used go first): a scene that leaves the screen and comes back, as scenes do
+// when they slide, finds its pictures again.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,8 @@ class RenderCache {
     std::uint64_t look = 0;  // other settings that change the picture
     double a = 1, b = 0, c = 0, d = 1;
     double fracX = 0, fracY = 0;
+    // The picture's pixels, from the whole pixel its owner's origin falls in.
+    double left = 0, top = 0, width = 0, height = 0;
     bool operator==(const Key&) const = default;
   };
 
@@ -42,6 +46,9 @@ class RenderCache {
   // Pictures larger than this many pixels are not kept, nor more than kBudget pixels in all.
   static constexpr long kMaxPixels = 1024 * 1024;
   static constexpr long kBudget = 16 * 1024 * 1024;
+  // Pictures unused for a few frames, kept at the most (in pixels, and in frames).
+  static constexpr long kUnusedBudget = 6 * 1024 * 1024;
+  static constexpr std::uint64_t kUnusedFrames = 900;
   // Whether a new picture of that many pixels may be kept for the owner (whose own
   // picture would be replaced).
   bool hasRoom(const void* owner, long pixels) const;

@@ -73,6 +73,7 @@ void Renderer::renderStage(const Stage& stage, BitmapData& target, bool reusePic
     Painter::paintBackground(canvas.cr, stage.color());
     Painter painter(canvas.cr, &stage, Matrix{}, false, cache);
     painter.setCanvas(canvas.rect());
+    painter.setDirect(canvas.surface, PixelRect{0, 0, target.width(), target.height()});
     painter.paintChildren(stage, Matrix{}, 1);
     if (cache) cache->endFrame();
     return;

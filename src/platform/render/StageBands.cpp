@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/graphics/BitmapData.h"
 #include "platform/render/Painter.h"
+#include "platform/render/ScratchPixels.h"
 
 namespace platform {
 
@@ -83,22 +86,90 @@ std::vector<int> StageBands::split(int height, int count, const std::vector<Pain
   return rows;
 }
 
-void StageBands::run(int count, const std::function<void(int)>& work) {
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(std::max(0, count - 1)));
-  int firstInline = count;
-  for (int i = 1; i < count; ++i) {
-    try {
-      threads.emplace_back(work, i);
-    } catch (const std::system_error&) {
-      // No thread to be had: the rest is drawn here.
-      firstInline = i;
-      break;
+namespace {
+
+// Threads kept for the bands of every frame (starting threads at each frame costs a few
+// hundred microseconds): each run hands its parts out in turn, the caller taking some too.
+// Left to the end of the program.
+class BandThreads {
+ public:
+  static BandThreads& instance() {
+    static auto* threads = new BandThreads;
+    return *threads;
+  }
+
+  void run(int count, const std::function<void(int)>& work) {
+    const std::lock_guard<std::mutex> one(runLock_);
+    start(count - 1);
+    {
+      const std::lock_guard<std::mutex> lock(lock_);
+      work_ = &work;
+      next_ = 1;
+      count_ = count;
+      pending_ = count - 1;
+      ++turn_;
+    }
+    wake_.notify_all();
+    work(0);
+    // The caller takes parts no thread has taken yet.
+    for (int i; (i = take()) >= 0;) finish(i);
+    std::unique_lock<std::mutex> lock(lock_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+    work_ = nullptr;
+  }
+
+ private:
+  void start(int wanted) {
+    while (static_cast<int>(threads_.size()) < wanted) {
+      try {
+        threads_.emplace_back([this] { serve(); });
+      } catch (const std::system_error&) {
+        return;  // No thread to be had: the caller draws the rest.
+      }
     }
   }
-  work(0);
-  for (int i = firstInline; i < count; ++i) work(i);
-  for (auto& t : threads) t.join();
+
+  int take() {
+    const std::lock_guard<std::mutex> lock(lock_);
+    return next_ < count_ ? next_++ : -1;
+  }
+
+  void finish(int i) {
+    (*work_)(i);
+    const std::lock_guard<std::mutex> lock(lock_);
+    if (--pending_ == 0) done_.notify_all();
+  }
+
+  void serve() {
+    std::uint64_t seen = 0;
+    for (;;) {
+      int i;
+      {
+        std::unique_lock<std::mutex> lock(lock_);
+        wake_.wait(lock, [&] { return turn_ != seen && next_ < count_; });
+        i = next_++;
+        if (next_ >= count_) seen = turn_;
+      }
+      finish(i);
+    }
+  }
+
+  std::mutex runLock_, lock_;
+  std::condition_variable wake_, done_;
+  std::vector<std::thread> threads_;
+  const std::function<void(int)>* work_ = nullptr;
+  int next_ = 0, count_ = 0, pending_ = 0;
+  std::uint64_t turn_ = 0;
+};
+
+}  // namespace
+
+void StageBands::run(int count, const std::function<void(int)>& work) {
+  if (count <= 1) {
+    if (count == 1) work(0);
+    return;
+  }
+  BandThreads::instance().run(count, work);
 }
 
 }  // namespace platform
@@ -123,6 +194,7 @@ void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background,
     Painter painter(cr, nullptr, Matrix{}, false);
     painter.setCanvas(Rect{0, double(from), double(width), double(to - from)});
     painter.setShared(shared);
+    painter.setDirect(surface, PixelRect{0, from, width, to - from});
     painter.replay(ops);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -139,6 +211,8 @@ void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background,
   // those rows are touched; any other size would move a transformed bitmap's sampling),
   // and copied over once the bands are done.
   std::vector<cairo_surface_t*> seams(std::size_t(count - 1), nullptr);
+  // Their pixels are kept from frame to frame; only the rows drawn are read.
+  std::vector<std::unique_ptr<ScratchPixels>> seamPixels(std::size_t(count - 1));
   std::atomic<int> next{0};
   run(std::min(threads, count), [&](int) {
     for (int i; (i = next.fetch_add(1)) < count;) {
@@ -147,7 +221,8 @@ void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background,
       cairo_surface_destroy(surface);
       if (i + 1 == count) continue;
       const int edge = rows[std::size_t(i) + 1];
-      cairo_surface_t* seam = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+      seamPixels[std::size_t(i)] = std::make_unique<ScratchPixels>(width, height);
+      cairo_surface_t* seam = seamPixels[std::size_t(i)]->surface(width, height);
       drawRows(seam, std::max(0, edge - kSeamRows), std::min(height, edge + kSeamRows), true);
       seams[std::size_t(i)] = seam;
     }
@@ -162,6 +237,7 @@ void StageBands::draw(const std::vector<PaintOp>& ops, std::uint32_t background,
       std::memcpy(pixels + std::size_t(y) * std::size_t(target.stride()),
                   drawn + std::size_t(y) * seamStride, rowBytes);
     cairo_surface_destroy(seam);
+    seamPixels[std::size_t(i)].reset();
   }
 }
 

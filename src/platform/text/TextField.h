@@ -20,6 +20,7 @@ class TextField : public InteractiveObject {
   PLATFORM_OBJECT(TextField)
  public:
   TextField();
+  const TextField* asTextField() const noexcept override { return this; }
 
   bool canCarryMembers() const override { return false; }
 

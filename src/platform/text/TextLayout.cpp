@@ -105,9 +105,9 @@ bool TextLayout::update(const TextContent& content, const CharFormat& fallback, 
     int lineNo = 0;
     do {
       PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
-      PangoRectangle logical, own;
+      PangoRectangle logical, own, ink;
       pango_layout_iter_get_line_extents(it, nullptr, &logical);
-      pango_layout_line_get_extents(pl, nullptr, &own);
+      pango_layout_line_get_extents(pl, &ink, &own);
       const int baseline = pango_layout_iter_get_baseline(it);
       Line line;
       line.begin = pr.begin + static_cast<std::size_t>(charOfByte(para, pl->start_index));
@@ -120,6 +120,7 @@ bool TextLayout::update(const TextContent& content, const CharFormat& fallback, 
       line.width = own.width / kScale;
       line.inset = inset + (lineNo == 0 ? pf.indent : 0);
       line.logicalX = own.x / kScale;
+      line.ink = Rect{ink.x / kScale, ink.y / kScale, ink.width / kScale, ink.height / kScale};
       line.room = pf.rightMargin;  // completed by lineX with the box width
       line.align = pf.align;
       line.paragraph = paraIndex;
@@ -240,6 +241,31 @@ const TextGlyphs& TextLayout::glyphsOf(std::size_t i) const {
   if (glyphs_.size() != lines_.size()) glyphs_.resize(lines_.size());
   if (!glyphs_[i]) glyphs_[i] = TextGlyphs::record(pangoLine(i));
   return *glyphs_[i];
+}
+
+bool TextLayout::drawnBounds(double boxWidth, double boxHeight, int scrollV, Rect& out) const {
+  // Glyphs are antialiased a pixel beyond their ink; underlines lie inside the logical box.
+  constexpr double kMargin = 2;
+  bool any = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  const std::size_t first = static_cast<std::size_t>(std::max(1, scrollV)) - 1;
+  for (std::size_t i = first; i < lines_.size(); ++i) {
+    const Line& l = lines_[i];
+    const double top = lineTop(i, scrollV);
+    if (top > boxHeight) break;
+    const double x = originX(i, boxWidth), y = top + l.ascent;
+    const double left = x + std::min(l.ink.x, l.logicalX) - kMargin;
+    const double right = x + std::max(l.ink.x + l.ink.width, l.logicalX + l.width) + kMargin;
+    const double up = y + std::min(l.ink.y, -l.ascent) - kMargin;
+    const double down = y + std::max(l.ink.y + l.ink.height, l.descent) + kMargin;
+    x1 = any ? std::min(x1, left) : left;
+    y1 = any ? std::min(y1, up) : up;
+    x2 = any ? std::max(x2, right) : right;
+    y2 = any ? std::max(y2, down) : down;
+    any = true;
+  }
+  if (any) out = Rect::fromEdges(x1, y1, x2, y2);
+  return any;
 }
 
 void TextLayout::draw(cairo_t* cr, double boxWidth, double boxHeight, int scrollV) const {

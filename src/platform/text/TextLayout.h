@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/Rect.h"
 #include "platform/text/CharFormat.h"
 #include "platform/text/TextGlyphs.h"
 
@@ -29,6 +30,7 @@ class TextLayout {
     double ascent = 0, descent = 0, leading = 0;
     double inset = 0;     // margins and indent before the line
     double logicalX = 0;  // left of the line's logical extents, from its origin
+    Rect ink;             // the ink of its glyphs, from its origin (on the baseline)
     double room = 0;      // width available before alignment, given a box width
     TextAlign align = TextAlign::Left;
     int paragraph = 0;
@@ -70,6 +72,10 @@ class TextLayout {
                double& height) const;
   // Draws the lines from `scrollV` inside a box of that size (not clipped here).
   void draw(cairo_t* cr, double boxWidth, double boxHeight, int scrollV) const;
+  // Where the lines from `scrollV` that show in a box of that size may draw (their ink and
+  // logical extents, with a margin for antialiasing), in the box's units; false when no
+  // line shows.
+  bool drawnBounds(double boxWidth, double boxHeight, int scrollV, Rect& out) const;
   // The lines from `scrollV` that show in a box of that size, each with the place of its
   // origin in the box (what draw moves to) and its glyphs as cairo draws them (recorded on
   // first use; not complete for a line drawn through pango).

@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/render/RenderCache.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
@@ -464,4 +465,104 @@ TEST_F(RenderTest, ScrolledTextShowsTheLinesFromScrollV) {
     }
   EXPECT_EQ(same, 60 * 22);
   EXPECT_GT(differ, 20);
+}
+
+// A text field drawn without a box of its own keeps a picture of its lines only; the kept
+// picture follows its lines wherever the layout puts them, and shows what a fresh frame
+// shows.
+TEST_F(RenderTest, KeptPicturesOfTextsFollowTheirLines) {
+  HeadlessOptions o;
+  o.width = 200;
+  o.height = 60;
+  HeadlessHost host(rt(), o);
+  auto t = std::make_shared<TextField>();
+  TextFormat f;
+  f.font = "Arial";
+  f.size = 20;
+  f.italic = true;
+  t->box().setDefaultTextFormat(f);
+  t->box().setWidth(190);
+  t->box().setHeight(50);
+  t->setText("Étape jour");
+  t->setX(4.25);
+  host.stage().addChild(t);
+  auto inkIn = [](const BitmapData& b, int x0, int x1) {
+    int ink = 0;
+    for (int y = 0; y < b.height(); ++y)
+      for (int x = x0; x < x1; ++x) ink += b.getPixel(x, y) != 0xFFFFFF;
+    return ink;
+  };
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool inkOnTheLeft;
+  } steps[] = {
+      {"first frame", [] {}, true},
+      {"aligned right",
+       [&] {
+         TextFormat right;
+         right.align = "right";
+         t->box().setTextFormat(right);
+       },
+       false},
+      {"scrolled to a second line",
+       [&] {
+         t->setText("Étape\rjour");
+         t->box().setScrollV(2);
+       },
+       true},
+      {"moved by whole pixels", [&] { t->setX(40.25); }, true},
+  };
+  for (const auto& s : steps) {
+    s.apply();
+    host.render();
+    auto kept = host.render();
+    auto fresh = BitmapData::create(200, 60, false, 0);
+    Renderer::renderStage(host.stage(), *fresh, false);
+    int off = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x)
+        off += !near(kept->getPixel32(x, y), fresh->getPixel32(x, y), 1);
+    EXPECT_EQ(off, 0) << s.change;
+    EXPECT_EQ(inkIn(*kept, 0, 80) > 0, s.inkOnTheLeft) << s.change;
+  }
+}
+
+// Pictures of leaves that left the stage are kept for a while, so that a scene coming
+// back finds them; unused ones are kept within their own budget (the least recently used
+// go first), and those of leaves that are gone go at once.
+TEST_F(RenderTest, PicturesOfLeavesAwayAreKeptWithinTheirBudget) {
+  HeadlessOptions o;
+  o.width = 1024;
+  o.height = 1024;
+  HeadlessHost host(rt(), o);
+  RenderCache& cache = rt().get<RenderCache>();
+  // Pictures of nearly a million pixels each: six unused ones fit their budget.
+  static_assert(RenderCache::kUnusedBudget / (963 * 963) == 6);
+  std::vector<std::shared_ptr<Shape>> leaves;
+  for (int i = 0; i < 9; ++i) leaves.push_back(rect(0, 0, 960, 960, 0x102030u * (i + 1), 0.5));
+  auto show = [&](int i) {
+    host.stage().removeChildren();
+    host.stage().addChild(leaves[std::size_t(i)]);
+    host.render();
+  };
+  for (int i = 0; i < 9; ++i) show(i);
+  for (int frame = 0; frame < 10; ++frame) host.render();
+  // Eight unused pictures: the six last used stay, and the one in use.
+  EXPECT_EQ(cache.size(), 7u);
+  // A leaf back on the stage shows as it did.
+  show(4);
+  auto kept = host.render();
+  auto fresh = BitmapData::create(1024, 1024, false, 0);
+  Renderer::renderStage(host.stage(), *fresh, false);
+  int off = 0;
+  for (int y = 0; y < 1024; y += 7)
+    for (int x = 0; x < 1024; x += 7)
+      off += !near(kept->getPixel32(x, y), fresh->getPixel32(x, y), 1);
+  EXPECT_EQ(off, 0);
+  // Gone leaves take their pictures with them.
+  host.stage().removeChildren();
+  leaves.clear();
+  host.render();
+  EXPECT_EQ(cache.size(), 0u);
 }
