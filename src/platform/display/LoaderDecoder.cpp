@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/display/Bitmap.h"
+#include "platform/graphics/BitmapData.h"
 #include "platform/graphics/PictureCodec.h"
 
 namespace platform {
@@ -15,8 +16,13 @@ std::string PictureDecoder::contentType(std::string_view bytes) const {
 }
 
 void PictureDecoder::decode(std::string bytes, const std::string&, Done done) {
+  if (auto again = decoded_.find(bytes)) {
+    done(std::make_shared<Bitmap>(std::move(again)), std::string());
+    return;
+  }
   std::string error;
   auto bitmap = Bitmap::fromPictureBytes(bytes, error);
+  if (bitmap) decoded_.keep(bytes, *bitmap->bitmapData());
   done(bitmap, bitmap ? std::string() : error);
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/DecodedPictures.h"
+
 namespace platform {
 
 class DisplayObject;
@@ -34,6 +36,9 @@ class PictureDecoder : public LoaderDecoder {
   bool accepts(std::string_view bytes, const std::string& url) const override;
   std::string contentType(std::string_view bytes) const override;
   void decode(std::string bytes, const std::string& url, Done done) override;
+
+ private:
+  DecodedPictures decoded_;
 };
 
 class LoaderDecoders {

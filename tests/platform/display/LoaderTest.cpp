@@ -178,3 +178,36 @@ TEST_F(LoaderTest, LoadBytesDecodesOnALaterTurnAndDecodersCanBeAdded) {
   loop().stepFrame();
   EXPECT_EQ(loader->contentLoaderInfo()->contentType(), "application/x-movie");
 }
+
+// A picture loaded again (a scene's pictures at each of its openings) is not decoded again:
+// each load gets a copy of its own, so that disposing or drawing into one leaves the others
+// as they were.
+TEST_F(LoaderTest, APictureLoadedAgainIsACopyOfItsOwn) {
+  const auto file = rt().settings().packageDir / "again.png";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << pngBytes(30, 20);
+  auto load = [&] {
+    auto loader = std::make_shared<Loader>();
+    loader->load("again.png");
+    EXPECT_TRUE(loop().pumpUntil([&] { return !loader->loading(); }, 5000));
+    auto bitmap = std::dynamic_pointer_cast<Bitmap>(loader->content());
+    return bitmap ? bitmap->bitmapData() : nullptr;
+  };
+  auto first = load();
+  ASSERT_TRUE(first);
+  first->fillRect({0, 0, 30, 20}, 0xFFFF0000);
+  auto second = load();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->getPixel32(5, 5), 0xFF336699u);
+  second->dispose();
+  auto third = load();
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->width(), 30);
+  EXPECT_EQ(third->getPixel32(29, 19), 0xFF336699u);
+  // Other bytes are other pictures.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << pngBytes(12, 8);
+  auto fourth = load();
+  ASSERT_TRUE(fourth);
+  EXPECT_EQ(fourth->width(), 12);
+}
