@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/value/OrderedMap.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -96,6 +94,23 @@ inline int textMarks(int) {
 #endif
 
 constexpr std::uint32_t kNone = XmlDocument::kNone;
+
+// A name's hash for the duplicate check, from its length and its first and last eight
+// bytes (names that differ mostly differ there: "title1" and "title2", "textFR" and
+// "textEN"). The pool is padded, so eight bytes can always be read from a name's start.
+inline std::uint32_t nameHash(std::string_view n) {
+  std::uint64_t head, tail = 0;
+  std::memcpy(&head, n.data(), 8);
+  if (n.empty())
+    head = 0;
+  else if (n.size() < 8)
+    head &= ~0ull >> (64 - 8 * n.size());
+  else
+    std::memcpy(&tail, n.data() + n.size() - 8, 8);
+  std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n.size();
+  h ^= h >> 29;
+  return static_cast<std::uint32_t>(h * 0xBF58476D1CE4E5B9ull >> 32);
+}
 constexpr std::uint32_t kBeyondUnicode = 0x110000;
 
 }  // namespace
@@ -454,7 +469,7 @@ bool XmlScanner::duplicateAttributes(const XmlDocument::Node& element) {
   while (size < count * 2u) size <<= 1;
   seen_.assign(size, kNone);
   nameHashes_.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) nameHashes_[i] = OrderedMap::hashOf(name(i));
+  for (std::uint32_t i = 0; i < count; ++i) nameHashes_[i] = nameHash(name(i));
   const std::size_t mask = size - 1;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::string_view n = name(i);
