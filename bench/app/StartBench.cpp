@@ -117,7 +117,8 @@ void fill(platform::DisplayObjectContainer& holder, std::uint32_t colour) {
 
 // The guide at 768 x 1024 on its home scene, the home and circuit scenes each filled with
 // 60 cards, every frame rendered as on a device. Slides go from one scene to the other and
-// back; a few are made first, so that what is measured is the usual frame.
+// back, each from rest (the bars' own slides ended); a few are made first, so that what is
+// measured is the usual frame.
 struct TwoFullScenes {
   explicit TwoFullScenes(benchmark::State& state)
       : rt(platform::RuntimeSettings::forTests(folder.path)) {
@@ -134,7 +135,7 @@ struct TwoFullScenes {
           section->getChildByName("_Scene"));
       fill(*holder, name[0] == 'h' ? 0xFFFFFF : 0xE3DBCD);
     }
-    frame();
+    settle();
     for (int i = 0; i < 4; ++i) {
       open();
       frame();
@@ -151,9 +152,10 @@ struct TwoFullScenes {
     core->openScene(toWay ? "way" : "home", toWay ? "left" : "right");
     toWay = !toWay;
   }
-  void end() {
-    frame();
-    frame();
+  // The slide's end, then the bars' slides.
+  void end() { settle(); }
+  void settle() {
+    for (int i = 0; i < 40; ++i) frame();
   }
 
   Folder folder;
