@@ -2,6 +2,9 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/desktop/DesktopWindow.h"
 
@@ -29,6 +32,49 @@ struct DesktopNativeAlert::Dialog {
 
 DesktopNativeAlert::~DesktopNativeAlert() = default;
 
+namespace {
+
+// Room left on each side of a dialog within the window.
+constexpr int kDialogMargin = 20;
+
+int naturalWidth(GtkWidget* w) {
+  int natural = 0;
+  gtk_widget_get_preferred_width(w, nullptr, &natural);
+  return natural;
+}
+
+// Wraps the dialog's texts (breaking a word too long for a line) at the widest line that
+// keeps the dialog within `limit` pixels; a dialog narrower than that keeps its width.
+void fitWidth(GtkWidget* dialog, int limit) {
+  std::vector<GtkLabel*> labels;
+  int longest = 1;
+  GList* children = gtk_container_get_children(
+      GTK_CONTAINER(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog))));
+  for (GList* l = children; l; l = l->next) {
+    if (!GTK_IS_LABEL(l->data)) continue;
+    GtkLabel* label = GTK_LABEL(l->data);
+    gtk_label_set_line_wrap(label, TRUE);
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+    labels.push_back(label);
+    longest = std::max(longest, static_cast<int>(g_utf8_strlen(gtk_label_get_text(label), -1)));
+  }
+  g_list_free(children);
+  if (labels.empty() || naturalWidth(dialog) <= limit) return;
+  auto wrapAt = [&](int chars) {
+    for (GtkLabel* label : labels) gtk_label_set_max_width_chars(label, chars);
+  };
+  // The widest line, in characters, that fits.
+  int fits = 1, wide = longest + 1;
+  while (wide - fits > 1) {
+    const int chars = (fits + wide) / 2;
+    wrapAt(chars);
+    (naturalWidth(dialog) <= limit ? fits : wide) = chars;
+  }
+  wrapAt(fits);
+}
+
+}  // namespace
+
 bool DesktopNativeAlert::show(const std::string& title, const std::string& message,
                               const std::string& button, const std::string& button2,
                               Answer answer) {
@@ -43,6 +89,10 @@ bool DesktopNativeAlert::show(const std::string& title, const std::string& messa
   gtk_dialog_add_button(GTK_DIALOG(d), button.empty() ? "OK" : button.c_str(), 0);
   if (!button2.empty()) gtk_dialog_add_button(GTK_DIALOG(d), button2.c_str(), 1);
   gtk_dialog_set_default_response(GTK_DIALOG(d), 0);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_.toplevel()), &width, &height);
+  fitWidth(d, width - 2 * kDialogMargin);
+  gtk_window_set_position(GTK_WINDOW(d), GTK_WIN_POS_CENTER_ON_PARENT);
   auto* state = new Dialog{this, alive_, std::move(answer)};
   g_signal_connect_data(d, "response", G_CALLBACK(Dialog::response), state, Dialog::destroyed,
                         static_cast<GConnectFlags>(0));

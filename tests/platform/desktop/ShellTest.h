@@ -19,7 +19,9 @@ namespace desktop_test {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override { shell_.reset(); }
+  void TearDown() override { closeShell(); }
+  // The shell gone; the next shell() makes a new one.
+  void closeShell() { shell_.reset(); }
 
   // The shell, made on first use with a window of that size.
   platform::DesktopShell& shell(platform::ScreenSize size = {375, 667});
