@@ -5,7 +5,8 @@ server serves:
   config.xml                 the configuration (?xml=config)
   map.html                   the map page (?googlemap=1), with the town and the circuits' places
   ways/<id>_<lan>.zip        one circuit package per language
-  images/                    list pictures, pictograms, the share picture, films' stills
+  images/                    list pictures, pictograms, the share picture, the advert's
+                             banner in each language, films' stills
   images/marks/              the map page's marks (the configuration's imageServer)
   advert/ site/ scores/ ...  the board's other pages
 
@@ -40,12 +41,15 @@ BOARD_MARK = "{board}"
 PICTO_KINDS = {"picto_remparts": "tower", "picto_vieilleville": "market"}
 
 
-def board_images(out, circuits, store):
+def board_images(out, board, circuits, store):
     images = os.path.join(out, "images")
     os.makedirs(os.path.join(images, "marks"), exist_ok=True)
     os.makedirs(os.path.join(images, "films"), exist_ok=True)
     pictures.map_marks(os.path.join(images, "marks"))
     pictures.share_picture(os.path.join(images, "share.jpg"))
+    for lan in board.findall("language"):
+        pictures.advert_picture(os.path.join(images, f"advert_{lan.get('code')}.jpg"),
+                                lan.get("code"))
     for circuit in circuits:
         entry = circuit.find("entry")
         if entry.get("mode") != "scroll":
@@ -117,7 +121,7 @@ def build(source, out, board_url):
         built.append((circuit, sizes))
     with open(os.path.join(out, "config.xml"), "w", encoding="utf-8") as f:
         f.write(configuration.document(board, built, board_url))
-    board_images(out, circuits, store)
+    board_images(out, board, circuits, store)
     web_pages(source, out, board_url, town, circuits)
     shutil.rmtree(work)
     return built

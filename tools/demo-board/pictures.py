@@ -5,7 +5,7 @@ import math
 from draw import (CREAM, GRANITE, GRASS, INK, LEAF, LEAF_DARK, LIMESTONE, LIMESTONE_DARK, NAVY,
                   NAVY_DARK, ORANGE, SAND, SLATE, STONE, TILE, WATER, WATER_LIGHT, WHITE, WOOD,
                   Canvas, mix)
-from sources import point, points
+from sources import SourceError, point, points
 import scenes
 
 # Sizes: page pictures (small: vignette and page picture; full: the viewer), lines of the
@@ -127,14 +127,30 @@ def plan_mark(name, path):
 
 # ---- the share picture ----
 
-def share_picture(path):
+# The line under the town's name on the advert's banner, by language of the board.
+ADVERT_TAGLINES = {"fr": "Les circuits de l'office de tourisme",
+                   "uk": "The tourist office's tours"}
+
+
+def _banner(path, tagline):
     c = scenes.draw_scene("harbour", 1200, 630, {"lighthouse": "1"}, "share")
     c.cr.identity_matrix()
     c.rect(0, 470, 1200, 160, NAVY, 0.9)
     c.rect(0, 470, 1200, 8, ORANGE)
     c.text("Vaudrac", 60, 560, 72, CREAM, bold=True)
-    c.text("Les circuits de l'office de tourisme", 420, 548, 30, CREAM)
+    c.text(tagline, 420, 548, 30, CREAM)
     c.write_jpeg(path, 78)
+
+
+def share_picture(path):
+    _banner(path, ADVERT_TAGLINES["fr"])
+
+
+def advert_picture(path, lang):
+    """The advert page's banner in one of the board's languages."""
+    if lang not in ADVERT_TAGLINES:
+        raise SourceError(f"the advert's banner has no line in {lang}")
+    _banner(path, ADVERT_TAGLINES[lang])
 
 
 # ---- plan pictures ----
