@@ -71,11 +71,18 @@ TEST_F(HomeScreenTest, TheListOffersTheCircuitsOfTheLanguage) {
   struct Case {
     const char* language;
     std::vector<std::string> scroll, statics;
+    std::string download;
   };
   const std::vector<Case> cases = {
-      {"fr", {"remparts", "vieilleville"}, {"rives"}},
+      {"fr",
+       {"remparts", "vieilleville"},
+       {"rives"},
+       "Télécharger | Télécharger le circuit « Les remparts » (571\u00a0Ko) ?"},
       // The river walk is offered in French only: it gets no line, but is known.
-      {"uk", {"remparts", "vieilleville"}, {}},
+      {"uk",
+       {"remparts", "vieilleville"},
+       {},
+       "Download | Download the tour “The ramparts” (571\u00a0KB)?"},
   };
   for (const Case& c : cases) {
     restartWithBoard();
@@ -106,6 +113,10 @@ TEST_F(HomeScreenTest, TheListOffersTheCircuitsOfTheLanguage) {
                     .toNumber(),
                 2 * 220 + 112 * static_cast<double>(c.statics.size()), 1e-6)
         << c.language;
+    // A line's download is asked in the language, the package's size in its unit.
+    tap(line("remparts"));
+    EXPECT_EQ(alertText(), c.download);
+    ASSERT_TRUE(answer("1"));
   }
 }
 
@@ -169,7 +180,8 @@ TEST_F(HomeScreenTest, ADownloadIsConfirmedShowsItsProgressAndLands) {
   networkWaitMs = 2;
   startQuiet();
   tap(line("vieilleville"));
-  EXPECT_EQ(alertText(), "Télécharger | Télécharger le circuit « La vieille ville » (721 Ko) ?");
+  EXPECT_EQ(alertText(),
+            "Télécharger | Télécharger le circuit « La vieille ville » (721\u00a0Ko) ?");
   EXPECT_EQ(mark("vieilleville"), "wait");
   EXPECT_EQ(textOf(readMember(home()->listWayById->at("vieilleville"), "prevState")), "download");
   ASSERT_TRUE(answer("0"));
@@ -312,7 +324,7 @@ TEST_F(HomeUpdateTest, TheInstalledCircuitStaysUntilItsNewPackageIsIn) {
   guide().run(12);
 
   tap(partOf("remparts", "_PictoLoad"));
-  EXPECT_EQ(alertText(), "Télécharger | Télécharger le circuit « Les remparts » (571 Ko) ?");
+  EXPECT_EQ(alertText(), "Télécharger | Télécharger le circuit « Les remparts » (571\u00a0Ko) ?");
   ASSERT_TRUE(guide().alerts().press("0"));
   guide().run(1);
   // While the new package arrives, the installed circuit is whole and still listed.

@@ -62,8 +62,9 @@ def way_entry(circuit, number, board_url, package_sizes):
 
 
 def package_size(size):
-    kb = (size + 1023) // 1024
-    return f"{kb} Ko" if kb < 1000 else f"{kb / 1024:.1f} Mo".replace(".", ",")
+    """The size of a way entry: one text for every language, so a number of kilobytes alone;
+    each language's downloadWay text gives its unit after "*size*"."""
+    return str((size + 1023) // 1024)
 
 
 def document(board, circuits, board_url):
