@@ -22,13 +22,16 @@
 #include "insert/ServiceSettings.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Utf8.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/Link/WebLink.h"
 #include "platform/crypto/Md5.h"
 #include "platform/device/HeadlessConnectivityMonitor.h"
 #include "platform/device/HeadlessNativeAlert.h"
+#include "platform/device/HeadlessWebView.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/MovieClip.h"
+#include "platform/net/UrlCodec.h"
 #include "platform/storage/KeyValueStore.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Json.h"
@@ -236,6 +239,30 @@ TEST_F(StepContestTest, AContestQuizEndsOnTheScoreWindowAndItsScoreReachesTheBoa
   EXPECT_EQ(upload.param("secure_key"),
             platform::md5Hex(id + "vieilleville" + "Ana" + "ana@test.fr" + "..." + "..." + "3" +
                              chrono + "s3" + "1" + orv::ServiceSettings::current().UPLOAD_SALT));
+  // The high scores: the board's page with the profile's values and the circuit's id added
+  // to the language's address, which the page turns into the circuit's title.
+  tapClip(orv::clipValueAt(panel, {"_ButtonScore"}));
+  guide().run(2);
+  auto* view =
+      dynamic_cast<platform::HeadlessWebViewHost&>(platform::WebViewHost::current()).shown().get();
+  ASSERT_TRUE(view);
+  const std::string address = view->loads().back();
+  const std::string page = server().url("/scores/index.html?lang=fr&");
+  ASSERT_EQ(address.rfind(page, 0), 0u) << address;
+  std::vector<std::pair<std::string, std::string>> values;
+  for (const std::string& pair : kaLIpe::utf8::split(address.substr(page.size()), "&")) {
+    const auto at = pair.find('=');
+    values.emplace_back(pair.substr(0, at), platform::percentDecode(pair.substr(at + 1)));
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"id", id},
+      {"name", "Ana"},
+      {"location", ORVWay::actualUser().get("info").get("location").toText()},
+      {"mail", "ana@test.fr"},
+      {"score", "3"},
+      {"time", platform::numberToText(record.get("timeGlobal").toNumber())},
+      {"way", "vieilleville"}};
+  EXPECT_EQ(values, expected);
 }
 
 TEST_F(StepContestTest, TheModeButtonsAndTheFormSpeakTheLanguageChosenAfterLoading) {
