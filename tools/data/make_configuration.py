@@ -4,7 +4,9 @@ the texts of the board's configuration (demo/board/configuration.xml). The board
 document (newer by its date) is written by the board's builder.
 
 Run from the repository root:  python3 tools/data/make_configuration.py
+With --check it writes nothing and fails when the shipped file is not what it would write.
 """
+import sys
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import quoteattr
 
@@ -58,12 +60,14 @@ def board_texts(path=BOARD_SOURCE):
 LANGUAGES = [("lan1", "fr", "1", "Français", "ORV/data/bitmap/interfaces/flag_fr.png"),
              ("lan2", "uk", "2", "English", "ORV/data/bitmap/interfaces/flag_uk.png")]
 
+# Sizes are numbers of kilobytes, as the board gives them: each language's downloadWay text
+# puts its own unit after "*size*".
 WAYS = [
     {"name": "way1", "id": "remparts", "language": "fr , uk",
      "title": "Les remparts , The ramparts",
      "facebookDescription": "Le tour des remparts de Vaudrac , Around the ramparts of Vaudrac",
      "path": BOARD + "/ways/remparts_fr.zip , " + BOARD + "/ways/remparts_uk.zip",
-     "size": "4,2 Mo", "mode": "scroll", "numero": "1",
+     "size": "571", "mode": "scroll", "numero": "1",
      "image": BOARD + "/images/remparts.jpg -afterLoad",
      "picto": BOARD + "/images/remparts_picto.png -afterLoad",
      "auto": "1", "date": "1767225600000", "score": "0"},
@@ -71,7 +75,7 @@ WAYS = [
      "title": "La vieille ville , The old town",
      "facebookDescription": "Les ruelles de la vieille ville , The lanes of the old town",
      "path": BOARD + "/ways/vieilleville_fr.zip , " + BOARD + "/ways/vieilleville_uk.zip",
-     "size": "6,8 Mo", "mode": "scroll", "numero": "2",
+     "size": "721", "mode": "scroll", "numero": "2",
      "image": BOARD + "/images/vieilleville.jpg -afterLoad",
      "picto": BOARD + "/images/vieilleville_picto.png -afterLoad",
      "auto": "0", "date": "1767225600000", "score": "1", "scoreNumber": "3", "scoreDay": "7",
@@ -80,7 +84,7 @@ WAYS = [
      "title": "Au fil de la rivière",
      "facebookDescription": "Au fil de la rivière",
      "path": BOARD + "/ways/rives_fr.zip",
-     "size": "3,1 Mo", "mode": "static", "numero": "1", "picto": "river",
+     "size": "688", "mode": "static", "numero": "1", "picto": "river",
      "auto": "0", "date": "1767225600000", "score": "0"},
 ]
 
@@ -109,11 +113,20 @@ def document(date, comment):
     return "\n".join(out) + "\n"
 
 
+SHIPPED = "data/ORV/data/build/define/default.xml"
+
+
 def main():
     shipped = document(DATE_SHIPPED, "<!-- Written by tools/data/make_configuration.py. The default "
                        "configuration shipped with the guide: used as it is until the board's "
                        "server answers. -->")
-    with open("data/ORV/data/build/define/default.xml", "w") as f:
+    if "--check" in sys.argv[1:]:
+        with open(SHIPPED) as f:
+            if f.read() != shipped:
+                sys.exit(f"{SHIPPED} differs from what tools/data/make_configuration.py writes: "
+                         "run it and commit the result")
+        return
+    with open(SHIPPED, "w") as f:
         f.write(shipped)
 
 
