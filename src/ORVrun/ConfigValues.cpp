@@ -9,6 +9,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/storage/FileStorage.h"
 #include "platform/value/Date.h"
+#include "platform/value/Json.h"
 #include "platform/value/List.h"
 
 namespace orv::config {
@@ -20,8 +21,8 @@ bool holds(const std::string& text, const char* part) {
 }  // namespace
 
 std::optional<std::string> textOf(const platform::Value& value) {
-  if (value.isText()) return value.asText();
-  if (kaLIpe::isXmlValue(value)) return kaLIpe::textOf(value);
+  if (value.isText()) return platform::Json::storedText(value.asText());
+  if (kaLIpe::isXmlValue(value)) return platform::Json::storedText(kaLIpe::textOf(value));
   return std::nullopt;
 }
 

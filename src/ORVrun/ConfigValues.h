@@ -16,7 +16,9 @@ inline constexpr const char* kPictureFolder = "default/";
 inline constexpr const char* kDistant = " -distant";
 inline constexpr const char* kAfterLoad = " -afterLoad";
 
-// The text of a text or XML value; nothing for other values.
+// The text of a text or XML value as the stored copy keeps it (bytes that are not UTF-8
+// as U+FFFD), so that the next start compares it with what it reads back; nothing for
+// other values.
 std::optional<std::string> textOf(const platform::Value& value);
 // An address holding "http" and ".jpg" or ".png", without either marker.
 bool isPictureValue(const std::string& text);

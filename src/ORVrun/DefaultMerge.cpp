@@ -11,6 +11,7 @@
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/storage/Printable.h"
 #include "platform/value/Date.h"
+#include "platform/value/Json.h"
 
 namespace orv {
 
@@ -59,8 +60,12 @@ void DefaultMerge::run(const Record& fresh) {
   }
 
   looping_ = true;
-  for (const std::string& key : fresh.keys()) mergeEntry(key, fresh.at(key));
+  for (const std::string& key : fresh.keys())
+    mergeEntry(platform::Json::storedText(key), fresh.at(key));
   looping_ = false;
+  // A withdrawn entry leaves no key holding nothing behind, nor does an older copy's.
+  for (const std::string& key : base_->keys())
+    if (base_->at(key).isNothing()) base_->erase(key);
 
   ORVCore::listLanguage() = languages_.list();
   ORVCore::dataDefault() = Value(base_);
@@ -156,16 +161,19 @@ void DefaultMerge::withdraw(const std::string& key, const std::string& id) {
   if (auto* stored = base_->at(target).ptr<Record>()) {
     const std::string image = textField(*stored, "image");
     if (image.rfind(config::kPictureFolder, 0) == 0) replaced_.push_back(image);
+    overtake(*stored, nullptr);
   }
+  // Held until the end of the loop, so that a later entry of the circuit keeps the key.
   base_->put(target, Value::null());
 }
 
 void DefaultMerge::mergeFields(const std::string& key, const Record& fresh,
                                const std::shared_ptr<Record>& stored) {
   std::vector<std::string> present;
-  for (const std::string& field : fresh.keys()) {
-    overtake(*stored, field);
-    const Value value = fresh.at(field);
+  for (const std::string& name : fresh.keys()) {
+    const std::string field = platform::Json::storedText(name);
+    overtake(*stored, &field);
+    const Value value = fresh.at(name);
     const auto text = config::textOf(value);
     if (!text) {
       stored->put(field, value);
@@ -254,10 +262,10 @@ void DefaultMerge::downloaded(const std::string& target, bool ok) {
   if (--load.number == 0 && !looping_) finish();
 }
 
-void DefaultMerge::overtake(const Record& record, const std::string& field) {
+void DefaultMerge::overtake(const Record& record, const std::string* field) {
   for (auto& [target, waiting] : downloads_)
     for (Waiting& w : waiting)
-      if (w.record.get() == &record && w.field == field) w.overtaken = true;
+      if (w.record.get() == &record && (!field || w.field == *field)) w.overtaken = true;
 }
 
 void DefaultMerge::finish() {

@@ -39,8 +39,8 @@ class DefaultMerge : public std::enable_shared_from_this<DefaultMerge> {
   bool mergeDeferred(const std::string& key, platform::Record& stored, const std::string& field,
                      const std::string& value);
   void downloaded(const std::string& target, bool ok);
-  // The pictures on their way for that field no longer land there.
-  void overtake(const platform::Record& record, const std::string& field);
+  // The pictures on their way for that field (every field when null) no longer land there.
+  void overtake(const platform::Record& record, const std::string* field);
   void finish();
 
   std::shared_ptr<platform::Record> base_;

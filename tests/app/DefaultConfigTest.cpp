@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,17 +263,21 @@ TEST_F(DefaultConfigTest, WithdrawnCircuitLeavesTheConfigurationAndStorage) {
   serve({{"w2", "pics/w2.jpg"}, {"w1", "", "10", "", "isDeleted=\"\""}});
   restartProgram();
   ASSERT_EQ(start(), "merged");
+  // Its key goes with it: no entry is left holding nothing.
   const Value config = storedConfig();
-  EXPECT_TRUE(config.get("way1").isNull());
+  EXPECT_TRUE(config.get("way1").isUndefined());
   EXPECT_EQ(way(config, "w2"), "way2 default/w2.jpg - 1 10 [\"Tw2\",\"Uw2\"]");
   EXPECT_EQ(downloaded(), "[\"w2\"]");
   EXPECT_FALSE(stored("ways/w1"));
   EXPECT_FALSE(stored("default/w1.jpg"));
   EXPECT_TRUE(stored("ways/w2/build/way.xml"));
-  // Withdrawn again: nothing left to remove.
+  // Withdrawn again, over a copy that an earlier version stored with the key holding
+  // nothing: nothing left to remove, and the key goes.
+  config.set("way1", Value::null());
+  Constants::WEB()->SetShareVar("dataDefault", config);
   restartProgram();
   ASSERT_EQ(start(), "merged");
-  EXPECT_TRUE(storedConfig().get("way1").isNull());
+  EXPECT_TRUE(storedConfig().get("way1").isUndefined());
   EXPECT_EQ(downloaded(), "[\"w2\"]");
   EXPECT_EQ(traces(), std::vector<std::string>{});
 }
@@ -415,6 +420,105 @@ TEST_F(DefaultConfigTest, TheSameDocumentGivesTheSameStoredCopyAtEveryStart) {
   }
   EXPECT_EQ(storedJson(), first);
 }
+
+// A board that does not change: the second start stores what the first stored, and no
+// entry of the stored copy is left holding nothing.
+struct UnchangedBoard {
+  const char* name;
+  std::vector<WayDoc> before;     // the board's document at an earlier start (none: no such start)
+  std::vector<Value> downloaded;  // the circuits downloaded since
+  std::vector<WayDoc> board;      // the document of both starts
+  std::vector<std::string> ways;  // way(ids[i]) after each of them
+  std::vector<std::string> ids;
+  std::string downloadedAfter;
+  std::vector<std::string> files;
+};
+
+void PrintTo(const UnchangedBoard& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UnchangedBoardTest : public DefaultConfigTest,
+                           public testing::WithParamInterface<UnchangedBoard> {};
+
+TEST_P(UnchangedBoardTest, StoresTheSameCopyAtEveryStart) {
+  const UnchangedBoard& c = GetParam();
+  if (!c.before.empty()) {
+    serve(c.before);
+    ASSERT_EQ(start(), "merged");
+    for (const Value& id : c.downloaded)
+      ASSERT_TRUE(storage().write("ways/" + id.toText() + "/build/way.xml", "<way/>"));
+  }
+  setDownloaded(c.downloaded);
+  restartProgram();
+  serve(c.board);
+  std::string first;
+  for (int run = 1; run <= 2; ++run) {
+    if (run == 2) restartProgram();
+    ASSERT_EQ(start(), "merged") << run;
+    const Value config = storedConfig();
+    ASSERT_EQ(c.ids.size(), c.ways.size());
+    for (std::size_t i = 0; i < c.ids.size(); ++i)
+      EXPECT_EQ(way(config, c.ids[i]), c.ways[i]) << run << " " << c.ids[i];
+    for (const std::string& key : kaLIpe::keysOf(config))
+      EXPECT_TRUE(config.get(key).isObject()) << run << " " << key;
+    EXPECT_EQ(downloaded(), c.downloadedAfter) << run;
+    EXPECT_EQ(storedFiles(), c.files) << run;
+    traces();
+    if (run == 1) first = storedJson();
+  }
+  EXPECT_EQ(storedJson(), first);
+}
+
+const std::vector<std::string> kFlags = {"default/fr.png", "default/uk.png"};
+std::vector<std::string> withFlags(std::vector<std::string> files) {
+  files.insert(files.end(), kFlags.begin(), kFlags.end());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultConfig, UnchangedBoardTest,
+    testing::Values(
+        // w2 is offered with a new picture, then withdrawn; at the next start its key
+        // holds another circuit.
+        UnchangedBoard{"OfferedThenWithdrawn",
+                       {{"w1", "pics/w1.jpg"}, {"w2", "pics/w2.jpg"}},
+                       {"w2"},
+                       {{"w2", "pics/p2.png"}, {"w2", "", "10", "", "isDeleted=\"1\""}, {"w3"}},
+                       {"way1 default/w1.jpg - 1 10 [\"Tw1\",\"Uw1\"]", "absent",
+                        "way3 - - 1 10 [\"Tw3\",\"Uw3\"]"},
+                       {"w1", "w2", "w3"},
+                       "[]",
+                       withFlags({"default/w1.jpg"})},
+        // The withdrawal of a circuit stored under another key, then of one not stored.
+        UnchangedBoard{"WithdrawnUnderAnotherKey",
+                       {{"w9"}, {"w2", "pics/w2.jpg"}},
+                       {},
+                       {{"w2", "", "10", "", "isDeleted=\"1\""}},
+                       {"way1 - - 1 10 [\"Tw9\",\"Uw9\"]", "absent"},
+                       {"w9", "w2"},
+                       "[]",
+                       kFlags},
+        UnchangedBoard{"WithdrawnNeverStored",
+                       {},
+                       {},
+                       {{"w1"}, {"w2", "", "10", "", "isDeleted=\"1\""}},
+                       {"way1 - - 1 10 [\"Tw1\",\"Uw1\"]", "absent"},
+                       {"w1", "w2"},
+                       "[]",
+                       kFlags},
+        // Bytes that are not UTF-8 are stored as U+FFFD: the circuit is known by that id.
+        UnchangedBoard{"IdNotUtf8",
+                       {},
+                       {},
+                       {{"w1"}, {"w\xFF"}},
+                       {"way1 - - 1 10 [\"Tw1\",\"Uw1\"]",
+                        "way2 - - 1 10 [\"Tw\xEF\xBF\xBD\",\"Uw\xEF\xBF\xBD\"]"},
+                       {"w1", "w\xEF\xBF\xBD"},
+                       "[]",
+                       kFlags}),
+    [](const testing::TestParamInfo<UnchangedBoard>& info) { return info.param.name; });
 
 TEST_F(DefaultConfigTest, HostileIdsAreRefusedAndTheRestMerges) {
   ASSERT_TRUE(storage().write("default/keep.png", "configuration picture"));

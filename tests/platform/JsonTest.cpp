@@ -93,6 +93,23 @@ TEST(JsonStored, XmlValuesAreStoredAsTheirText) {
             "{attr=t:'7',leaf=t:'leaf text',tree=t:'<c>\n  <d/>\n</c>'}");
 }
 
+TEST(JsonStored, StoredTextIsWhatTextsAndKeysReadBackAs) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain \x01 \"é\" \xF0\x9F\x98\x80", "plain \x01 \"é\" \xF0\x9F\x98\x80"},
+      {"lone \xFF", "lone \xEF\xBF\xBD"},
+      {"cut \xC3", "cut \xEF\xBF\xBD"},
+      {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const auto& [text, stored] : cases) {
+    EXPECT_EQ(Json::storedText(text), stored) << text;
+    const Json::Parsed back =
+        Json::fromStored(Json::toStored(makeRecord({{text, Value(text)}})).text);
+    ASSERT_TRUE(back.ok()) << text;
+    EXPECT_EQ(back.value.get(stored).toText(), stored) << text;
+  }
+}
+
 TEST(JsonStored, MalformedStoredTextIsAnError) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"a":)",

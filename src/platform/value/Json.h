@@ -48,6 +48,9 @@ class Json {
 
   static Parsed parse(std::string_view text);
   static std::string stringify(const Value& v);
+
+  // A text as both forms write it and read it back: bytes that are not UTF-8 become U+FFFD.
+  static std::string storedText(std::string_view text);
 };
 
 }  // namespace platform

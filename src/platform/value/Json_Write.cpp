@@ -268,4 +268,22 @@ std::string Json::stringify(const Value& v) {
   return writer.take();
 }
 
+std::string Json::storedText(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t len = p[i] < 0x80 ? 1 : utf8SequenceLength(p + i, n - i);
+    if (len) {
+      out.append(text.data() + i, len);
+      i += len;
+    } else {
+      out += kReplacement;
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace platform
