@@ -58,13 +58,16 @@ void emptyFolder(const fs::path& folder) {
   if (ec) fail("cannot empty " + folder.string() + ": " + ec.message());
 }
 
-std::unique_ptr<platform::Runtime> makeRuntime(const fs::path& root, const fs::path& packageDir) {
-  emptyFolder(root / "storage");
+// A fresh runtime on the folders under `root`, emptied unless `keep`.
+std::unique_ptr<platform::Runtime> makeRuntime(const fs::path& root, const fs::path& packageDir,
+                                               bool keep = false) {
+  if (!keep) emptyFolder(root / "storage");
   auto settings = platform::RuntimeSettings::forTests(root);
-  if (packageDir.empty())
-    emptyFolder(settings.packageDir);
-  else
+  if (packageDir.empty()) {
+    if (!keep) emptyFolder(settings.packageDir);
+  } else {
     settings.packageDir = packageDir;
+  }
   auto runtime = std::make_unique<platform::Runtime>(settings);
   auto& rt = *runtime;
   rt.trace().startCapture();
@@ -107,7 +110,13 @@ fs::path shippedData() {
 }
 
 InputRuntime::InputRuntime(const fs::path& packageDir)
-    : runtime_(makeRuntime(workDir() / "input", packageDir)) {}
+    : packageDir_(packageDir), runtime_(makeRuntime(workDir() / "input", packageDir)) {}
+
+void InputRuntime::restart() {
+  checkTraces(*runtime_);
+  runtime_.reset();
+  runtime_ = makeRuntime(workDir() / "input", packageDir_, true);
+}
 
 platform::Runtime& processRuntime() {
   // Kept to the end of the process: the classes it registered go before static objects would.

@@ -59,8 +59,11 @@ class InputRuntime {
   const std::filesystem::path& storageDir() const { return runtime_->settings().storageDir; }
   // Runs posted work and polls without moving the clock, a bounded number of turns.
   void drain(int turns = 50);
+  // The program ends and starts again: a fresh runtime on the same folders, their files kept.
+  void restart();
 
  private:
+  std::filesystem::path packageDir_;
   std::unique_ptr<platform::Runtime> runtime_;
 };
 
