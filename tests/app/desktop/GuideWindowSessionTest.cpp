@@ -27,6 +27,7 @@
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ScriptBoard.h"
+#include "WindowDriver.h"
 #include "insert/Constants.h"
 #include "insert/ServiceSettings.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -49,52 +50,15 @@ using platform::Value;
 namespace {
 
 namespace fs = std::filesystem;
-using Picture = std::shared_ptr<platform::BitmapData>;
+using desktop_test::HeadlessHostDriver;
+using desktop_test::Host;
+using desktop_test::Picture;
+using desktop_test::quiet;
+using desktop_test::screen;
+using desktop_test::WindowDriver;
 
 constexpr int kWidth = 375, kHeight = 667;
 constexpr const char* kCircuit = "rives";
-
-// What the session needs of a host: taps, alerts, waiting, pictures.
-class Host {
- public:
-  virtual ~Host() = default;
-  virtual bool runUntil(const std::function<bool()>& done) = 0;
-  // Lets the screen come to rest: nothing loading, nothing opening, then a while.
-  virtual void rest() = 0;
-  virtual void tapAt(double x, double y) = 0;
-  virtual bool alertUp() = 0;
-  // Presses button "0" or "1" of the open alert.
-  virtual bool answer(int button) = 0;
-  virtual Picture picture() = 0;
-
-  bool tap(const Value& clip) {
-    auto* d = kaLIpe::displayOf(clip);
-    if (!d || !d->stage()) return false;
-    const platform::Rect r = d->getRect(&platform::Stage::current());
-    tapAt(r.x + r.width / 2, r.y + r.height / 2);
-    return true;
-  }
-};
-
-// The screen's picture, the inner header's title blanked: a title too long for its mask
-// scrolls after a pause counted in frames, which the window runs in real time.
-Picture screen(Host& host) {
-  Picture picture = host.picture();
-  auto* mask = orv::clipAt(orv::ORVHeader::innerHeader(), {"_Info", "_Text", "_Mask"});
-  if (picture && mask && mask->stage()) {
-    const platform::Rect r = mask->getRect(&platform::Stage::current());
-    picture->fillRect({static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width) + 1,
-                       static_cast<int>(r.height) + 1},
-                      0xFF000000);
-  }
-  return picture;
-}
-
-bool quiet() {
-  auto* fetcher = platform::Runtime::current().find<platform::Fetcher>();
-  auto core = orv::Constants::CORE();
-  return (!fetcher || fetcher->http().activeCount() == 0) && core && !core->openingUnderWay;
-}
 
 // The session, the same on both hosts: the screens' pictures by name, or a failure.
 std::map<std::string, Picture> session(Host& host) {
@@ -152,97 +116,6 @@ std::map<std::string, Picture> session(Host& host) {
   if (!::testing::Test::HasFailure()) shots["step"] = screen(host);
   return shots;
 }
-
-// ---- The headless guide (the reference) ----
-
-class HeadlessHostDriver : public Host {
- public:
-  explicit HeadlessHostDriver(orv::HeadlessGuide& guide) : guide_(guide) {}
-  bool runUntil(const std::function<bool()>& done) override { return guide_.runUntil(done, 900); }
-  void rest() override {
-    guide_.runUntil(quiet, 300);
-    guide_.run(60);
-  }
-  void tapAt(double x, double y) override {
-    guide_.host().tap(guide_.host().frame() + 1, {x, y});
-    guide_.run(4);
-  }
-  bool alertUp() override { return guide_.alerts().openCount() > 0; }
-  bool answer(int button) override {
-    const bool pressed = guide_.alerts().press(std::to_string(button));
-    guide_.run(3);
-    return pressed;
-  }
-  Picture picture() override {
-    auto frame = guide_.host().render();
-    return frame ? frame->clone() : nullptr;
-  }
-
- private:
-  orv::HeadlessGuide& guide_;
-};
-
-// ---- The window ----
-
-class WindowDriver : public Host {
- public:
-  WindowDriver(platform::DesktopShell& shell, fs::path folder)
-      : shell_(shell), folder_(std::move(folder)) {}
-  bool runUntil(const std::function<bool()>& done) override { return shell_.runUntil(done, 60000); }
-  void rest() override {
-    shell_.runUntil(quiet, 20000);
-    wait(2000);
-  }
-  void tapAt(double x, double y) override {
-    GtkWidget* area = shell_.window().stageWidget();
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* e = desktop_test::buttonEvent(area, type, x, y);
-      gtk_main_do_event(e);
-      gdk_event_free(e);
-      wait(80);
-    }
-    wait(150);
-  }
-  // A notch of the wheel at (x, y), up or down, with the keys of `state` held.
-  void wheelAt(double x, double y, bool up, guint state) {
-    GdkEvent* e = desktop_test::wheelEvent(shell_.window().stageWidget(), x, y, up, state);
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-    wait(60);
-  }
-  bool alertUp() override { return dialog() != nullptr; }
-  bool answer(int button) override {
-    GtkWidget* d = dialog();
-    GtkWidget* b = d ? gtk_dialog_get_widget_for_response(GTK_DIALOG(d), button) : nullptr;
-    if (!b) return false;
-    gtk_button_clicked(GTK_BUTTON(b));
-    wait(150);
-    return true;
-  }
-  Picture picture() override {
-    const fs::path file = folder_ / ("window" + std::to_string(++shots_) + ".png");
-    std::string error;
-    EXPECT_TRUE(shell_.window().screenshot(file, error)) << error;
-    auto shown = platform::PictureCodec::readFile(file, error);
-    EXPECT_TRUE(shown) << error;
-    return shown;
-  }
-
- private:
-  GtkWidget* dialog() { return desktop_test::openDialog(shell_.window().toplevel()); }
-
- public:
-  // Lets the window system and the loop run for a while (real milliseconds).
-  void wait(double ms) {
-    const double end = platform::Runtime::current().clock().now() + ms;
-    shell_.runUntil([&] { return platform::Runtime::current().clock().now() >= end; }, ms + 1000);
-  }
-
- private:
-  platform::DesktopShell& shell_;
-  fs::path folder_;
-  int shots_ = 0;
-};
 
 // The step's first picture, opened by a double click on the page, then zoomed with Ctrl and
 // the wheel about the pointer; the plain wheel leaves it as it is.
@@ -339,22 +212,9 @@ TEST_F(GuideWindowSessionTest, HomeACircuitAndItsFirstStepShowAsOnTheHeadlessHos
   const fs::path requests = dir() / "requests.jsonl";
   desktop_test::ScriptBoard board({"--log", requests.string()});
   ASSERT_FALSE(board.address().empty()) << board.error();
-  platform::RuntimeSettings settings = platform::RuntimeSettings::forTests(dir() / "window");
-  fs::create_directories(settings.packageDir);
-  fs::create_directories(settings.storageDir);
-  fs::create_directory_symlink(fs::path(GUIDE_SOURCE_DIR) / "data" / "ORV",
-                               settings.packageDir / "ORV");
-  platform::DesktopShell::Options options;
-  options.window.size = {kWidth, kHeight};
-  options.audioSink = "null";
-  auto shell = std::make_unique<platform::DesktopShell>(options, settings);
+  auto [settings, shell] =
+      desktop_test::openGuideWindow(dir() / "window", kWidth, kHeight, board.address(), "fr");
   platform::Runtime& windowRuntime = shell->runtime();
-  windowRuntime.trace().startCapture();
-  windowRuntime.get<platform::KeyValueStore>().write("actualLanguage", Value("fr"));
-  orv::ServiceSettings& services = orv::ServiceSettings::current();
-  services.useBoard(board.address());
-  services.CONNECTIVITY_PROBE_URL = board.address() + "/?xml=config";
-  orv::Main::launch(windowRuntime);
   WindowDriver window(*shell, dir());
   const auto shown = session(window);
   if (!HasFailure()) zoomTheFirstPicture(window);
