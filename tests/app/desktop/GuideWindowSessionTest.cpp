@@ -217,6 +217,14 @@ TEST_F(GuideWindowSessionTest, HomeACircuitAndItsFirstStepShowAsOnTheHeadlessHos
   platform::Runtime& windowRuntime = shell->runtime();
   WindowDriver window(*shell, dir());
   const auto shown = session(window);
+  // The step page as it shows, its title too (the README's picture of a step page).
+  if (!HasFailure())
+    if (auto page = window.picture()) {
+      fs::create_directories(GUIDE_APP_SNAPSHOTS);
+      std::string error;
+      platform::PictureCodec::writePng(
+          *page, fs::path(GUIDE_APP_SNAPSHOTS) / "window_step_page.png", error);
+    }
   if (!HasFailure()) zoomTheFirstPicture(window);
   const auto traces = windowRuntime.trace().takeCaptured();
   if (auto core = orv::Constants::CORE()) core->destroy();
