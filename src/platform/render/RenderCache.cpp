@@ -68,6 +68,11 @@ void RenderCache::store(const Key& key, std::weak_ptr<const void> alive, cairo_s
   e.usedAt = frame_;
 }
 
+void RenderCache::clear() {
+  for (auto& [owner, e] : entries_) drop(e);
+  entries_.clear();
+}
+
 void RenderCache::endFrame() {
   ++frame_;
   // In use: used within the last few frames.

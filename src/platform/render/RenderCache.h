@@ -39,8 +39,10 @@ class RenderCache {
   // After a miss: whether the owner's picture changed at each of the last frames (and
   // again now), so that drawing it directly is cheaper than keeping it.
   bool changesOften(const Key& key);
-  // Called once per rendered frame: drops pictures unused for a few frames.
+  // Called once per rendered frame: drops pictures unused for a while (see above).
   void endFrame();
+  // Drops every picture: the next frame makes each afresh.
+  void clear();
   std::size_t size() const noexcept { return entries_.size(); }
 
   // Pictures larger than this many pixels are not kept, nor more than kBudget pixels in all.
