@@ -72,10 +72,10 @@ inline char* scanTo(char* r, std::uint8_t kind, Marks marks) {
 inline __m128i equal(__m128i v, char c) {
   return _mm_cmpeq_epi8(v, _mm_set1_epi8(c));
 }
-// Quotes, "&", tab, line feed, carriage return and NUL.
+// Quotes, "&" and every control character (tab, line feed and carriage return become
+// spaces, NUL ends the text, the others are copied as they stand).
 inline __m128i valueMarks(__m128i v) {
-  const __m128i control = _mm_or_si128(_mm_or_si128(equal(v, '\t'), equal(v, '\n')),
-                                       _mm_or_si128(equal(v, '\r'), equal(v, 0)));
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v);
   return _mm_or_si128(_mm_or_si128(equal(v, '"'), equal(v, '\'')),
                       _mm_or_si128(equal(v, '&'), control));
 }
