@@ -30,6 +30,9 @@ struct CoreInputState {
   std::shared_ptr<platform::Record> listTouch = std::make_shared<platform::Record>();
   int numberTouch = 0;
   std::vector<std::string> listAllTouch;  // ids down, in the order they came down
+  // Scenes opened so far: a scroll's drag ends with the scene it began on, also when the
+  // release that left it never reached the scroll.
+  int sceneOpenings = 0;
 
   // The pointer stands in for one touch (and the wheel for a second) until the first
   // real touch event.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ORVrun/CoreCallbacks.h"
+#include "ORVrun/CoreInputState.h"
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/interfaces/ORVHeader.h"
@@ -77,6 +78,7 @@ void ORVCore::openScene(const std::string& requested, const std::string& directi
   ORVFooter::closeAllSub();
   const std::string back = opposite(direction);
   actualSceneName() = name;
+  ++CoreInputState::current().sceneOpenings;
   if (auto* layer = kaLIpe::containerOf(sections())) layer->addChild(scene->section);
   scene->defineOpenBeforeLoad();
 

@@ -1,7 +1,7 @@
 // Drag scrolling of a clip inside a mask: a loop, a press and a release entry under one
 // id, and the `scroll` record on the clip. The content follows the pointer from the press,
-// stops where it is released, glides only toward a position set with `lockTarget`, and
-// never leaves the mask's bounds while it is larger than the mask.
+// stops where it is released (or once its scene is left), glides only toward a position set
+// with `lockTarget`, and never leaves the mask's bounds while it is larger than the mask.
 #include <cmath>
 
 #include "ORVrun/CoreClips.h"
@@ -177,6 +177,7 @@ void ORVCore::downScroll(const Value& target) {
     return;
   const Point at = inParentOf(*content, {px, py});
   writeMember(record, "down", true);
+  writeMember(record, "opening", CoreInputState::current().sceneOpenings);
   writeMember(record, "shiftX", content->x() - at.x);
   writeMember(record, "shiftY", content->y() - at.y);
   // Until a move comes after the press, the pointer stands at the press point.
@@ -196,6 +197,9 @@ void ORVCore::loopScroll(const Value& target, bool force) {
     if (force) readMember(record, "refresh").call();
     return;
   }
+  if (readMember(record, "down").toBool() &&
+      number(record, "opening") != CoreInputState::current().sceneOpenings)
+    writeMember(record, "down", false);
   const bool active = readMember(record, "isActive").toBool();
   const Value goal = readMember(record, "target");
   if (active && readMember(record, "down").toBool()) {

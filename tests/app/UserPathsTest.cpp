@@ -1,0 +1,129 @@
+// Paths a user takes across the screens of the real guide on the demo board, in the user's
+// order: circuits downloaded from their lines on home, opened, their steps tapped, the
+// footer's menus and the search, the plans and their previews; what each screen shows at
+// the end of the path.
+#include <gtest/gtest.h>
+
+#include "ORVrun/CoreClips.h"
+#include "ORVrun/ORVCore.h"
+#include "ORVrun/ORVInterfaces.h"
+#include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/interfaces/ORVHeader.h"
+#include "ORVrun/scenes/ORVStep.h"
+#include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/ScreenTools.h"
+#include "ORVrun/scenes/SearchState.h"
+#include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Values.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/text/TextField.h"
+#include "support/HomeSession.h"
+
+using kaLIpe::readMember;
+using kaLIpe::textOf;
+using orv::ORVCore;
+using platform::DisplayObject;
+using platform::Value;
+
+namespace {
+
+class UserPathsTest : public app_test::HomeSession {
+ protected:
+  // Home in that language, its advert closed and the first start's offer declined, then
+  // the circuits downloaded from their lines.
+  void startWith(const std::vector<std::string>& circuits, const std::string& language = "fr",
+                 int width = 375, int height = 667) {
+    startHome(width, height, language);
+    ASSERT_TRUE(closePage());
+    ASSERT_TRUE(answer("1"));
+    for (const std::string& id : circuits) ASSERT_TRUE(download(id)) << id;
+  }
+  std::string scene() { return core().actualSceneName(); }
+  // Frames until nothing slides, nothing loads and input is free.
+  void settle() {
+    runUntil([&] { return !core().openingUnderWay && !core().isLocked(); }, 300);
+    guide().run(20);
+  }
+  void tapAndSettle(const Value& clip) {
+    tap(clip);
+    settle();
+  }
+  static Value display(DisplayObject* d) { return d ? Value(d->shared_from_this()) : Value(); }
+  // The circuit's line tapped on home.
+  void openCircuit(const std::string& id) {
+    ASSERT_EQ(scene(), "home");
+    tapAndSettle(line(id));
+    ASSERT_NE(scene(), "home") << id;
+  }
+  static std::shared_ptr<orv::ORVStep> stepScreen() {
+    return std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+  }
+  // The step shown on the step screen, "" on another screen.
+  std::string shownStep() {
+    return scene() == "step" ? textOf(readMember(stepScreen()->actualStepData, "id")) : "";
+  }
+  Value stepLine(const std::string& id) {
+    for (const Value& l : way()->listStep)
+      if (orv::screen::attribute(readMember(l, "data"), "id") == id) return readMember(l, "line");
+    return Value();
+  }
+  static Value footerButton(const char* name) {
+    return orv::ORVFooter::listButtonByName()->at(name);
+  }
+  static Value headerButton(const char* name) {
+    return orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Info", name});
+  }
+  // A footer button tapped, then a line of the menu it opens.
+  void footerMenu(const char* button, int line) {
+    tap(footerButton(button));
+    guide().run(10);
+    const Value entry = orv::clipValueAt(orv::ORVFooter::combo(),
+                                         {"_List", ("line" + std::to_string(line)).c_str()});
+    ASSERT_TRUE(kaLIpe::displayOf(entry)) << "the footer's menu";
+    tapAndSettle(entry);
+  }
+  void typeText(const std::string& text) {
+    guide().host().type(guide().host().frame() + 1, text);
+    guide().run(static_cast<int>(text.size()) + 40);
+  }
+  static Value result(int index) {
+    return orv::clipValueAt(orv::SearchState::current().listScroll,
+                            {("line" + std::to_string(index)).c_str()});
+  }
+  // The page text stands at the top of its mask, and stays there.
+  ::testing::AssertionResult textAtTop() {
+    auto s = stepScreen();
+    guide().run(10);
+    const DisplayObject* text = orv::clipAt(s->pageText, {"_Text"});
+    const DisplayObject* mask = orv::clipAt(s->pageText, {"_Mask"});
+    if (!text || !mask) return ::testing::AssertionFailure() << "no page text";
+    if (text->y() == mask->y()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the text at " << text->y() << ", its mask at " << mask->y();
+  }
+};
+
+TEST_F(UserPathsTest, AStepStartsAtTheTopOfItsTextAfterTheFootersMenuLedAway) {
+  startWith({"remparts"});
+  openCircuit("remparts");
+  ASSERT_EQ(shownStep(), "s1") << "its first step opens by itself";
+  EXPECT_TRUE(textAtTop());
+  // The search by words from the footer's menu, whose line lies over the page's text.
+  footerMenu("_search", 0);
+  ASSERT_EQ(scene(), "search");
+  typeText("couvre");
+  ASSERT_TRUE(kaLIpe::displayOf(result(0)));
+  tapAndSettle(result(0));
+  ASSERT_EQ(shownStep(), "s1");
+  EXPECT_TRUE(textAtTop()) << "the result's page";
+  // Home, the circuit again, a step from its list.
+  tapAndSettle(headerButton("_ButtonHome"));
+  openCircuit("remparts");
+  ASSERT_EQ(scene(), "way");
+  tapAndSettle(stepLine("s2"));
+  ASSERT_EQ(shownStep(), "s2");
+  EXPECT_TRUE(textAtTop()) << "a step from the list";
+}
+
+}  // namespace
