@@ -102,6 +102,14 @@ class UserPathsTest : public app_test::HomeSession {
     return ::testing::AssertionFailure()
            << "the text at " << text->y() << ", its mask at " << mask->y();
   }
+  static bool shown(const DisplayObject* d) {
+    for (auto* at = d; at; at = at->parent())
+      if (!at->visible() || at->alpha() == 0) return false;
+    return d && d->stage();
+  }
+  static DisplayObject* contestZone() {
+    return orv::clipAt(orv::ORVHeader::innerHeader(), {"_Game"});
+  }
 };
 
 TEST_F(UserPathsTest, AStepStartsAtTheTopOfItsTextAfterTheFootersMenuLedAway) {
@@ -124,6 +132,28 @@ TEST_F(UserPathsTest, AStepStartsAtTheTopOfItsTextAfterTheFootersMenuLedAway) {
   tapAndSettle(stepLine("s2"));
   ASSERT_EQ(shownStep(), "s2");
   EXPECT_TRUE(textAtTop()) << "a step from the list";
+}
+
+TEST_F(UserPathsTest, TheSearchLeavesTheContestToTheCircuitAndItsSteps) {
+  startWith({"vieilleville"}, "uk");
+  openCircuit("vieilleville");
+  ASSERT_TRUE(answer("1")) << "free mode";
+  settle();
+  ASSERT_TRUE(shown(contestZone())) << "the circuit's mode buttons";
+  footerMenu("_search", 0);
+  ASSERT_EQ(scene(), "search");
+  EXPECT_FALSE(shown(contestZone())) << "no mode buttons on the search screen";
+  const DisplayObject* input = kaLIpe::displayOf(orv::SearchState::current().input);
+  EXPECT_DOUBLE_EQ(input->y(), orv::ORVInterfaces::headerLiteHeight())
+      << "the field right under the title";
+  // A step of the circuit from the results: its mode buttons as on the circuit screen.
+  typeText("market");
+  ASSERT_TRUE(kaLIpe::displayOf(result(0)));
+  tapAndSettle(result(0));
+  ASSERT_EQ(scene(), "step");
+  EXPECT_TRUE(shown(contestZone()));
+  const DisplayObject* page = orv::clipAt(stepScreen()->pageImage, {});
+  EXPECT_DOUBLE_EQ(page->y(), orv::ORVInterfaces::headerRealHeight()) << "the page under them";
 }
 
 }  // namespace

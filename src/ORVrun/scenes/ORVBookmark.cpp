@@ -63,7 +63,7 @@ void ORVBookmark::defineEvents() {
 
 void ORVBookmark::defineLoad() {
   screen_calls::openInnerHeader(name(), parts::text("bookmarkLine", "Mes favoris"));
-  screen_calls::hideScoreAndProfile();
+  screen_calls::hideContestZone();
   const double top = ORVInterfaces::headerRealHeight();
   for (const Value& clip : {listScroll, maskScroll})
     if (auto* d = kaLIpe::displayOf(clip)) d->setY(top);

@@ -151,7 +151,7 @@ void ORVSearch::openHeader() {
 void ORVSearch::defineLoad() {
   SearchState& s = state();
   openHeader();
-  screen_calls::hideScoreAndProfile();
+  screen_calls::hideContestZone();
   if (!s.isOpenFromReturn) {
     lock(true);
     emptyList();

@@ -286,6 +286,8 @@ class ORVStep : public ScreenSkeleton {
   void closeModule();
   void loopGameScore();
   void answerGameAlert(const Value& answer);
+  // The header's contest zone for the page's circuit, as the circuit screen shows it.
+  void applyContestZone();
 
   // Contest windows (ORVStep_Windows.cpp).
   void defineWindows();

@@ -142,6 +142,20 @@ void ORVStep::defineModule() {
 
 void ORVStep::defineLoad() {
   defineModule();
+  applyContestZone();
+}
+
+// A screen before (the search, the bookmarks) may have hidden the zone: a page of the
+// circuit screen's contest circuit shows it again, with the profile line as that screen
+// left it; any other page does not.
+void ORVStep::applyContestZone() {
+  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  const std::string id = kaLIpe::textOf(readMember(actualWay, "id"));
+  const bool contest = way && ORVWay::hasScoreDisplay() && !id.empty() &&
+                       kaLIpe::textOf(readMember(way->actualWay, "id")) == id;
+  const double height = ORVInterfaces::headerRealHeight();
+  ORVHeader::displayScoreGame(contest);
+  if (ORVInterfaces::headerRealHeight() != height) applyDesignByHeader();
 }
 
 // ---- The module page ----

@@ -28,11 +28,6 @@ void hideContestZone() {
   ORVHeader::displayScoreGame(false);
 }
 
-void hideScoreAndProfile() {
-  ORVHeader::displayScoreMode(false);
-  ORVHeader::displayScoreUser(false);
-}
-
 void setBookmarkMode(bool state) {
   ORVHeader::isBookmarkMode() = state;
 }

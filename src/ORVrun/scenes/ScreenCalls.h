@@ -9,9 +9,8 @@ namespace orv::screen_calls {
 // The inner header for the scene, sliding in, with its title; the return and home buttons
 // hidden or shown (also when the inner face is already open: its title then changes).
 void openInnerHeader(const std::string& scene, const std::string& title, bool hideButtons = false);
-// The contest zone hidden whole, or only its score and profile zones.
+// The contest zone hidden whole: its mode buttons and profile belong to the circuit.
 void hideContestZone();
-void hideScoreAndProfile();
 // The step screen was entered from the bookmarks (the header's return comes back there).
 void setBookmarkMode(bool state);
 // The home header's title.
