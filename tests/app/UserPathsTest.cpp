@@ -110,6 +110,28 @@ class UserPathsTest : public app_test::HomeSession {
   static DisplayObject* contestZone() {
     return orv::clipAt(orv::ORVHeader::innerHeader(), {"_Game"});
   }
+  // The plan's marker of that step, tapped where it stands.
+  void tapMarker(const std::string& step) {
+    auto* list = dynamic_cast<platform::DisplayObjectContainer*>(
+        orv::clipAt(ORVCore::windowPicture(), {"_Image", "list"}));
+    ASSERT_TRUE(list) << "no markers";
+    for (int i = 0; i < list->numChildren(); ++i) {
+      auto marker = list->getChildAt(i);
+      if (textOf(readMember(readMember(Value(marker), "data"), "step")) != step) continue;
+      tap(Value(marker));
+      guide().run(20);
+      return;
+    }
+    ADD_FAILURE() << "no marker of " << step;
+  }
+  // The error blocks traced since the last look.
+  std::vector<std::string> errorsTraced() {
+    std::vector<std::string> errors;
+    for (const std::string& line : traces())
+      if (line.rfind("Erreur dans", 0) == 0 || line.find("compromise") != std::string::npos)
+        errors.push_back(line);
+    return errors;
+  }
 };
 
 TEST_F(UserPathsTest, AStepStartsAtTheTopOfItsTextAfterTheFootersMenuLedAway) {
@@ -154,6 +176,28 @@ TEST_F(UserPathsTest, TheSearchLeavesTheContestToTheCircuitAndItsSteps) {
   EXPECT_TRUE(shown(contestZone()));
   const DisplayObject* page = orv::clipAt(stepScreen()->pageImage, {});
   EXPECT_DOUBLE_EQ(page->y(), orv::ORVInterfaces::headerRealHeight()) << "the page under them";
+}
+
+TEST_F(UserPathsTest, AStepOpenedFromThePlansPreviewHasItsOwnFooter) {
+  startWith({"rives"});
+  openCircuit("rives");
+  tapAndSettle(stepLine("s1"));
+  ASSERT_EQ(shownStep(), "s1");
+  // The plan from the footer, the mill's marker, the preview's arrow.
+  tapAndSettle(footerButton("_map"));
+  ASSERT_TRUE(stepScreen()->isPictureShown());
+  ASSERT_EQ(orv::ORVFooter::actualFooterName(), "mapUnity");
+  traces();
+  tapMarker("s3");
+  tapAndSettle(orv::clipValueAt(orv::ORVFooter::step(), {"_Arrow"}));
+  ASSERT_EQ(shownStep(), "s3");
+  EXPECT_FALSE(stepScreen()->isPictureShown());
+  EXPECT_TRUE(errorsTraced().empty()) << "the plan and its markers closed";
+  EXPECT_EQ(orv::ORVFooter::actualFooterName(), "page_multiple");
+  EXPECT_TRUE(shown(kaLIpe::displayOf(footerButton("_search"))));
+  auto* counter = orv::screen::field(orv::clipValueAt(footerButton("_page"), {"_Text"}));
+  ASSERT_TRUE(counter);
+  EXPECT_EQ(counter->text(), "Page 1 / 2");
 }
 
 }  // namespace

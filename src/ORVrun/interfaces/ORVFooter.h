@@ -66,6 +66,8 @@ class ORVFooter {
   // changes nothing but the memory of the previous name.
   static void change(const std::string& value);
   static void changeToPrev();
+  // Once a plan has closed: the footer shown before the plan's, once.
+  static void changeFromPlan();
   // Button "_" + name shown selected or not; its action and pointer stay.
   static void applyStateOnButton(const std::string& name, bool active = true);
   static void addButtonNext(const std::string& form = "test", const std::string& position = "left",

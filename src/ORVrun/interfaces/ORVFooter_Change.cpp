@@ -7,6 +7,7 @@
 #include "ORVrun/interfaces/BarDisplay.h"
 #include "ORVrun/interfaces/FooterState.h"
 #include "ORVrun/interfaces/ORVFooter.h"
+#include "ORVrun/scenes/ORVWay.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -110,6 +111,12 @@ void ORVFooter::change(const std::string& value) {
 void ORVFooter::changeToPrev() {
   // A copy: change() rewrites the memory it is given.
   if (!prevFooterName().empty()) change(std::string(prevFooterName()));
+}
+
+void ORVFooter::changeFromPlan() {
+  if (!ORVWay::hasPlanOpen()) return;
+  changeToPrev();
+  ORVWay::hasPlanOpen() = false;
 }
 
 void ORVFooter::rebuild() {

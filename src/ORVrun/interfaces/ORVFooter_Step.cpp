@@ -174,6 +174,8 @@ void ORVFooter::downStepBack() {
   closeAllSub();
   if (auto core = ORVCore::instance(); core && !core->actualWindow.isNothing())
     core->openWindow(core->actualWindow, false);
+  // A step opened from a plan has its own footer, also on the step screen that stays.
+  changeFromPlan();
   ORVInterfaces::openPageByTarget(idWay, idStep);
 }
 

@@ -71,10 +71,7 @@ void ORVHeader::downReturn(const Value&, bool force) {
       kaLIpe::writeMember(readMember(way->listScroll, "scroll"), "isActive", true);
     }
     if ((scene == "step" || scene == "way") && ORVWay::isScoreSave()) displayScoreUser(true);
-    if (ORVWay::hasPlanOpen()) {
-      ORVFooter::changeToPrev();
-      ORVWay::hasPlanOpen() = false;
-    }
+    ORVFooter::changeFromPlan();
     return;
   }
   if (ORVCore::webview().target) {

@@ -129,9 +129,11 @@ bool ORVStep::openFullImage() {
 // ---- Plan markers ----
 
 void ORVStep::buildMarkers(const Value& listPosition) {
-  auto list = std::make_shared<platform::Sprite>();
-  list->setName("list");
-  addTo(pictureHolder(), Value(list));
+  // Made by the toolkit, as the holder's member: the holder's emptying finds it there.
+  const auto& misc = ORVCore::Misc();
+  auto* list = misc ? kaLIpe::containerOf(misc->NewElement(Value::null(), pictureHolder(), "list"))
+                    : nullptr;
+  if (!list) return;
   auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
   const Value plan = way ? readMember(way->dataWay, "localisation") : Value();
   // The circuit screen's circuit folder.
@@ -142,7 +144,6 @@ void ORVStep::buildMarkers(const Value& listPosition) {
   const bool onStep = owner && owner->actualSceneName() == "step";
   const std::string shownStep = kaLIpe::textOf(readMember(actualStepData, "id"));
   const double b = layout("DESIGN_MAP_PLAN_MARK_BUMP");
-  const auto& misc = ORVCore::Misc();
   const auto& files = ORVCore::File();
   int i = 0;
   for (const Value& marker : kaLIpe::itemsOf(listPosition)) {
