@@ -126,6 +126,39 @@ TEST_F(StepViewerTest, SwipesBringTheNeighboursOnlyAtFitSize) {
   EXPECT_LT(picture()->x(), before);
 }
 
+TEST_F(StepViewerTest, ThePanelsFollowTheHeaderAcrossASwipe) {
+  startGuide();
+  installCircuit("remparts");
+  openStep("remparts", "s1", 1);
+  auto& s = step();
+  openViewer();
+  const Value layer = orv::clipValueAt(ORVCore::windowPicture(), {"_Audio"});
+  auto onScreen = [&](const Value& panel) {
+    auto* d = display(panel);
+    return d && d->parent() == display(layer) && d->y() < stageHeight();
+  };
+  ASSERT_TRUE(onScreen(s.pictureAudio));
+  // No tap for five seconds: the header and the panels slide away together.
+  guide().run(170);
+  ASSERT_FALSE(orv::ORVHeader::isOpen());
+  ASSERT_FALSE(onScreen(s.pictureAudio));
+  // A swipe (no tap) to the next picture: they stay away with the header.
+  swipe(500, 100, stageHeight() / 3);
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  guide().run(12);
+  ASSERT_EQ(s.actualVignette, 1);
+  EXPECT_FALSE(orv::ORVHeader::isOpen());
+  EXPECT_FALSE(onScreen(s.pictureAudio));
+  EXPECT_FALSE(onScreen(s.pictureDescription));
+  // A tap brings the header and the panels back to their places.
+  tapDesign(320, 300);
+  guide().run(15);
+  EXPECT_TRUE(orv::ORVHeader::isOpen());
+  EXPECT_TRUE(onScreen(s.pictureAudio));
+  EXPECT_DOUBLE_EQ(display(s.pictureAudio)->y(),
+                   kaLIpe::readMember(s.pictureAudio, "yInit").toNumber());
+}
+
 TEST_F(StepViewerTest, ASwipeBringsANeighbourOfAnyModeThatHasItsFullFile) {
   startGuide();
   installCircuit("remparts");

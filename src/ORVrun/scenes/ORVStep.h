@@ -153,6 +153,8 @@ class ORVStep : public ScreenSkeleton {
   void orientationChangePicture();
   // The header's automatic hiding: the panels slide out (false) and back (true).
   void displayPictureAudio(bool state);
+  // The panels out of sight at once, as at the end of their hiding slide.
+  void putPanelsAway();
 
   bool hasPictureFullSize = false;
   bool hasPictureScreenSize = true;

@@ -243,6 +243,9 @@ void ORVStep::applyPicture() {
   setText(clipValueAt(pictureDescription, {"_Text"}), description.empty() ? "..." : description);
   if (dataContain.audio && actualAudio) addTo(layer, pictureAudio);
   applyPictureSize();
+  // A picture that comes while the header is hidden (a swipe is no tap) keeps the panels
+  // away with it; they were laid out for the header's return.
+  if (!ORVHeader::isOpen()) putPanelsAway();
   Tools::setOrientation("any");
   dataShiftSwipPicture.dragActive = true;
 
@@ -356,6 +359,18 @@ void ORVStep::displayPictureAudio(bool state) {
     const double y = state ? readMember(panel, "yInit").toNumber() : out;
     misc->Next("changePosition", panel, Value(platform::makeRecord({{"y", y}})),
                ORVCore::byFps(kSlideFrames), state ? 100 : -100, end);
+  }
+}
+
+void ORVStep::putPanelsAway() {
+  const Value layer = audioLayer();
+  auto* layerClip = kaLIpe::displayOf(layer);
+  if (!layerClip) return;
+  const double out = stageHeight() + 2 * layerClip->height();
+  for (const Value& panel : {pictureAudio, pictureDescription}) {
+    if (!isOn(layer, panel)) continue;
+    if (auto* d = kaLIpe::displayOf(panel)) d->setY(out);
+    takeOff(panel);
   }
 }
 
