@@ -109,6 +109,24 @@ TEST_F(StepAudioTest, PlayPauseResumeAndTheEnd) {
   EXPECT_LT(s.audioPosition(), 200);
 }
 
+TEST_F(StepAudioTest, ATapOnTheButtonRightAfterTheEndPlaysFromTheStart) {
+  openCommentary();
+  auto& s = step();
+  // Sought near the end, and played to it.
+  dragHeadTo(0.99);
+  ASSERT_TRUE(s.actualAudioChannel);
+  const auto channel = s.actualAudioChannel;
+  ASSERT_TRUE(guide().runUntil([&] { return !channel->playing(); }, 300));
+  guide().run(1);
+  EXPECT_FALSE(playing(s.pageAudio)) << "the play button is back once the sound has ended";
+  EXPECT_EQ(timeOf(s.pageAudio), "00:00");
+  // The button's place tapped at once: the commentary again, from its start.
+  tapClip(orv::clipValueAt(s.pageAudio, {"_ButtonPlay"}));
+  guide().run(1);
+  EXPECT_TRUE(playing(s.pageAudio));
+  EXPECT_LT(s.audioPosition(), 200);
+}
+
 TEST_F(StepAudioTest, TheHeadSeeksAndAlwaysEndsPlaying) {
   openCommentary();
   auto& s = step();

@@ -281,8 +281,10 @@ void ORVStep::loopAudio() {
   if (actualAudioChannel) {
     const double p = actualAudioChannel->position();
     placeHeads(p);
-    // Ended when the position read now is the one read ten frames ago.
-    if (memoAudioPosition.size() >= 9 && p == memoAudioPosition.front()) {
+    // Ended when the sound has played to its end, or when the position read now is the
+    // one read ten frames ago (a sound stuck where it is).
+    if (!actualAudioChannel->playing() ||
+        (memoAudioPosition.size() >= 9 && p == memoAudioPosition.front())) {
       stopAudio();
       return;
     }
