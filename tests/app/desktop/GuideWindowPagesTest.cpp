@@ -2,8 +2,9 @@
 // phone and a tablet size: the advert of the first opening, a circuit's map page, the video
 // page of a step's film, also turned to landscape. Each is reached as a user reaches it on
 // the demo board as tools/run.sh serves it. Regenerate with
-//   GUIDE_UPDATE_GOLDEN=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+//   GUIDE_UPDATE_GOLDEN=1 xvfb-run -a -s "-screen 0 1280x1024x24"
 //     ./build/default/tests/app/desktop/app_desktop_tests --gtest_filter='*WindowPages*'
+// (one line)
 // and look at every picture (tests/data/golden/window/); the header's title is blanked, as
 // it scrolls in real time. Skipped, with the reason, where no display can be opened.
 #include <gtk/gtk.h>

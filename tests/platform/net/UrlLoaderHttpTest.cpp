@@ -110,15 +110,21 @@ TEST_F(UrlLoaderHttpTest, DecodesAVariablesReply) {
 TEST_F(UrlLoaderHttpTest, ProgressTotalIsAnnouncedOrZero) {
   const std::string body(200000, 'x');
   writeFile(boardDir() / "big.bin", body);
-  // Plain, chunked without a length, and paced: the body in eight pieces, each its own
-  // progress.
+  // Plain, chunked without a length, and held: half the body, then the rest once released,
+  // so that progress is seen while the body is still arriving.
   for (const board::Fault f :
-       {board::Fault{}, board::Fault{.chunked = true}, board::Fault{.paceMs = 10}}) {
+       {board::Fault{}, board::Fault{.chunked = true}, board::Fault{.hold = true}}) {
     const bool chunked = f.chunked;
     server().setFault("/big.bin", f);
     auto loader = makeLoader();
     EventLog log(*loader);
     loader->load(UrlRequest(url("/big.bin")));
+    if (f.hold) {
+      ASSERT_TRUE(pump([&] { return !log.only("progress").empty(); }));
+      EXPECT_FALSE(log.ended());
+      EXPECT_LT(loader->bytesLoaded(), 200000);
+      server().release("/big.bin");
+    }
     ASSERT_TRUE(pump([&] { return log.ended(); }));
     ASSERT_EQ(log.lines().back(), "complete");
     const auto progress = log.only("progress");
@@ -126,8 +132,8 @@ TEST_F(UrlLoaderHttpTest, ProgressTotalIsAnnouncedOrZero) {
     const std::string total = chunked ? "/0" : "/200000";
     for (const auto& p : progress) EXPECT_TRUE(p.ends_with(total)) << p;
     EXPECT_EQ(progress.back(), "progress 200000" + total);
-    if (f.paceMs) {
-      EXPECT_GE(progress.size(), 8u);
+    if (f.hold) {
+      EXPECT_GE(progress.size(), 2u);
     }
     EXPECT_EQ(loader->bytesTotal(), 200000) << "known once complete";
   }
