@@ -157,6 +157,10 @@ void ORVHome::destroy() {
   dropLines();
   for (const std::string& id : listWayById->keys())
     if (auto record = listWayById->at(id).as<platform::Record>()) record->erase("clip");
+  // The bookmarks line and its entry name each other.
+  if (auto record = readMember(lineBookmark, "data").as<platform::Record>()) record->erase("clip");
+  if (const auto& misc = ORVCore::Misc(); misc && !lineBookmark.isNothing())
+    misc->RemoveEvents(lineBookmark, Value(), Value(), "upLine");
   listWayById->map().clear();
   listDataDownloaded->map().clear();
   currentTargetDownload = currentTargetDelete = Value::null();
