@@ -24,6 +24,7 @@
 #include "platform/value/Function.h"
 #include "support/BarsTest.h"
 #include "support/ScreensTest.h"
+#include "support/StepSession.h"
 
 using orv::clipAt;
 using orv::clipValueAt;
@@ -582,6 +583,37 @@ TEST_F(HeaderSessionTest, AfterTheFirstLanguageChoiceACircuitAndItsPlanHaveTheir
   tap(button("_ButtonReturn"));
   settle();
   EXPECT_EQ(currentScene(), "home") << "the return answers";
+}
+
+}  // namespace
+
+namespace {
+
+// The title of a step, as a reader of its pages sees it.
+class HeaderStepTitleTest : public app_test::StepSession {};
+
+// "La tour du Guet" fits the phone's header, though not with the title field's padding: it
+// stands still and centred, no edge faded, on both pages of its step.
+TEST_F(HeaderStepTitleTest, AStepTitleThatFitsStandsStillWithoutFades) {
+  startGuide(375, 667);
+  installCircuit("remparts");
+  auto* fadeLeft = clipAt(ORVHeader::innerHeader(), {"_Info", "_Text", "_FadeLeft"});
+  auto* fadeRight = clipAt(ORVHeader::innerHeader(), {"_Info", "_Text", "_FadeRight"});
+  auto* mask = clipAt(ORVHeader::innerHeader(), {"_Info", "_Text", "_Mask"});
+  ASSERT_TRUE(fadeLeft && fadeRight && mask);
+  for (int page : {1, 2}) {
+    openStep("remparts", "s2", page);
+    auto* title = kaLIpe::displayOf(ORVHeader::titleClip());
+    ASSERT_EQ(fieldText(ORVHeader::titleClip()), "La tour du Guet");
+    EXPECT_LE(title->width(), mask->width()) << "page " << page;
+    const double rest = title->x();
+    for (int frame = 0; frame < 400; ++frame) {
+      guide().run(1);
+      ASSERT_EQ(title->x(), rest) << "page " << page << ", frame " << frame;
+      ASSERT_FALSE(fadeLeft->visible() || fadeRight->visible())
+          << "page " << page << ", frame " << frame;
+    }
+  }
 }
 
 }  // namespace

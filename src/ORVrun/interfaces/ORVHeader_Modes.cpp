@@ -1,5 +1,7 @@
 // The header's faces: opening the home or the inner face, the inner face's title and its
 // change with a slide.
+#include <algorithm>
+
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/interfaces/BarDisplay.h"
 #include "ORVrun/interfaces/HeaderState.h"
@@ -17,6 +19,9 @@ using kaLIpe::writeMember;
 using platform::Value;
 
 namespace {
+
+// A text field's left and right gutters together.
+constexpr double kTitleGutters = 4;
 
 // A face's open flag: an unset flag counts as open for the face being closed.
 bool faceOpen(const Value& face, bool unsetCounts) {
@@ -152,7 +157,12 @@ void ORVHeader::setTitle(const std::string& text) {
   auto* mask = BarDisplay::part(innerHeader(), {"_Info", "_Text", "_Mask"});
   if (!field || !clip || !mask) return;
   field->setText(text);
-  field->setWidth(field->box().textWidth() + 10);
+  // A text that fits the mask, its gutters included, keeps to it: the padding alone must
+  // not make it scroll.
+  const double textWidth = field->box().textWidth();
+  field->setWidth(textWidth + kTitleGutters <= mask->width()
+                      ? std::min(textWidth + 10, mask->width())
+                      : textWidth + 10);
   if (clip->width() <= mask->width())
     clip->setX(mask->x() + mask->width() / 2 - field->width() / 2);
   else
