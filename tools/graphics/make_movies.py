@@ -1327,8 +1327,9 @@ def way_strip_form(name, game=False):
     badge = (f'<sprite name="_Numero" x="8" y="{(WAY_STRIP - 26) / 2}">{disc(ORANGE, 13, 13, 13)}{ring}'
              f'{text("_Text", 0, (26 - line_height(13)) / 2, 26, line_height(13), 13, WHITE, "", bold=True, align="center")}'
              f'</sprite>')
-    if game:
-        badge += f'<sprite x="{LINE_W - 58}" y="{WAY_STRIP + 22}">{disc(ORANGE, 0, 0, 14)}{glyph("quiz", WHITE)}</sprite>'
+    # A quiz's mark rides in _Picto, which the screen keeps at the right edge.
+    quiz = (f'<sprite x="-24" y="{WAY_STRIP + 22}">{disc(ORANGE, 0, 0, 14)}{glyph("quiz", WHITE)}</sprite>'
+            if game else "")
     strip = lambda a: rect(WHITE, 0, 0, LINE_W, WAY_STRIP, alpha=a)
     return f'''<clip name="{name}"><frame>
           {rect(NAVY_DARK, 0, 0, LINE_W, band, name="_BackImage")}
@@ -1342,8 +1343,8 @@ def way_strip_form(name, game=False):
           </sprite>
           {kind_pill}
           {state_clip("_Picto", [
-              ("on", f'<sprite x="13" y="17">{glyph("go", WHITE)}</sprite>'),
-              ("off", f'<sprite x="13" y="17">{disc(WHITE, 0, 0, 10, alpha=0.25)}{glyph("seen", WHITE)}</sprite>'),
+              ("on", f'<sprite x="13" y="17">{glyph("go", WHITE)}</sprite>{quiz}'),
+              ("off", f'<sprite x="13" y="17">{disc(WHITE, 0, 0, 10, alpha=0.25)}{glyph("seen", WHITE)}</sprite>{quiz}'),
           ], right, 0)}
           <sprite name="_Lock" visible="false">
             {rect(CREAM, 0, WAY_STRIP, LINE_W, band - WAY_STRIP, alpha=0.5, name="_Veil")}
