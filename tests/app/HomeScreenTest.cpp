@@ -10,6 +10,7 @@
 
 #include "ORVrun/CoreClips.h"
 #include "ORVrun/ORVCore.h"
+#include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVBookmark.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVStep.h"
@@ -345,51 +346,111 @@ TEST_F(HomeUpdateTest, TheInstalledCircuitStaysUntilItsNewPackageIsIn) {
   EXPECT_FALSE(readMember(readMember(stored("dataDefault"), "way1"), "obsolete").toBool());
   EXPECT_TRUE(kaLIpe::keysOf(readMember(stored("dataConsultation"), "remparts")).empty());
   // The old description is gone: the circuit opens on its new one.
-  EXPECT_TRUE(ORVCore::dataWays()->at("remparts").isNothing());
   tap(line("remparts"));
   ASSERT_TRUE(runUntil([&] { return core().actualSceneName() != "home"; }, 100000));
   EXPECT_EQ(orv::screen::attribute(readMember(way()->listStep.front(), "data"), "title"),
             "La nouvelle porte");
 }
 
-// The update of a circuit lands while that circuit is on screen: it keeps working as it
-// was, and shows its new version when it is opened again from home.
-TEST_F(HomeScreenTest, AnUpdateThatLandsWhileItsCircuitIsShownLeavesItWorking) {
-  startQuiet();
-  ASSERT_TRUE(download("rives"));
-  restartKeepingStorage();
-  setWayAttribute("rives", "date", "1767916800000");
-  repackage("ways/rives_fr.zip", [](std::string& way) {
+namespace {
+
+// The river walk downloaded, then offered in a new version (its description changed by
+// `change`, its other files renamed or dropped by `entry`) whose package is held on its way
+// until the test lets it land; the circuit opened from home meanwhile, as it is.
+class RiverUpdateTest : public HomeScreenTest {
+ protected:
+  static constexpr const char* kPackage = "/ways/rives_fr.zip";
+  void openWhileItsUpdateArrives(const std::function<void(std::string&)>& change,
+                                 const std::function<void(std::string&)>& entry = {}) {
+    startQuiet();
+    ASSERT_TRUE(download("rives"));
+    restartKeepingStorage();
+    setWayAttribute("rives", "date", "1767916800000");
+    repackage("ways/rives_fr.zip", change, entry);
+    server().setFault(kPackage, {.hold = true});
+    networkWaitMs = 2;
+    startAgain();
+    ASSERT_EQ(mark("rives"), "obsolete");
+    tap(partOf("rives", "_PictoLoad"));
+    ASSERT_TRUE(answer("0"));
+    tap(line("rives"));
+    ASSERT_TRUE(answer("0")) << "a download is under way: the circuit opens on confirmation";
+    ASSERT_TRUE(wayShown());
+    ASSERT_TRUE(home()->listDataDownloaded->contains("rives"));
+  }
+  // The package lets go, and the frames until it is installed.
+  void land() {
+    server().release(kPackage);
+    ASSERT_TRUE(runUntil([&] { return !home()->listDataDownloaded->contains("rives"); }, 100000));
+    ASSERT_EQ(mark("rives"), "hidden");
+  }
+  bool wayShown() {
+    return runUntil(
+        [&] {
+          return core().actualSceneName() == "way" && way()->isActive && !core().isLocked() &&
+                 !core().openingUnderWay;
+        },
+        100000);
+  }
+  // The step shown, its page built and input free.
+  std::shared_ptr<orv::ORVStep> stepShown(const std::string& id) {
+    auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+    const bool shown = runUntil(
+        [&] {
+          return core().actualSceneName() == "step" && step->isActive && !core().isLocked() &&
+                 !core().openingUnderWay && step->numberLoad == 0 &&
+                 textOf(step->actualStepData.get("id")) == id;
+        },
+        100000);
+    return shown ? step : nullptr;
+  }
+  std::vector<std::string> stepIds() {
+    std::vector<std::string> ids;
+    for (const Value& l : way()->listStep)
+      ids.push_back(orv::screen::attribute(readMember(l, "data"), "id"));
+    return ids;
+  }
+  Value stepLine(const std::string& id) {
+    for (const Value& l : way()->listStep)
+      if (orv::screen::attribute(readMember(l, "data"), "id") == id) return l;
+    return Value();
+  }
+  void tapReturn() {
+    ASSERT_TRUE(runUntil([] { return orv::ORVHeader::isButtonEnabled(); }, 100));
+    tap(orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Info", "_ButtonReturn"}));
+  }
+};
+
+}  // namespace
+
+// The update of a circuit lands while its list is on screen: the list becomes the new
+// version's in place, its pictures in and fitted, and its steps open from the new files.
+TEST_F(RiverUpdateTest, AnUpdateThatLandsWhileItsCircuitIsShownReloadsItInPlace) {
+  openWhileItsUpdateArrives([](std::string& way) {
     const auto at = way.find("Le pont des Lavandières");
     way.replace(at, std::string("Le pont des Lavandières").size(), "Le nouveau pont");
   });
-  server().setFault("/ways/rives_fr.zip", {.paceMs = 20});
-  networkWaitMs = 2;
-  startAgain();
-  ASSERT_EQ(mark("rives"), "obsolete");
-  tap(partOf("rives", "_PictoLoad"));
-  ASSERT_TRUE(answer("0"));
-  // The circuit opens as it is while its new package arrives.
-  tap(line("rives"));
-  ASSERT_TRUE(answer("0")) << "downloads are under way: the circuit opens on confirmation";
-  ASSERT_TRUE(runUntil([&] { return core().actualSceneName() == "way" && !core().openingUnderWay; },
-                       100000));
-  ASSERT_TRUE(runUntil([&] { return !home()->listDataDownloaded->contains("rives"); }, 100000));
-  EXPECT_EQ(mark("rives"), "hidden");
-  const auto stepLine = [&](const std::string& step) {
-    for (const Value& l : way()->listStep)
-      if (orv::screen::attribute(readMember(l, "data"), "id") == step) return l;
-    return Value();
-  };
-  // Its next step opens from the circuit on screen, with no alert.
   const auto alerts = alertsShown();
-  tap(stepLine("s2"));
+  land();
   ASSERT_TRUE(runUntil(
-      [&] { return core().actualSceneName() == "step" && !core().openingUnderWay; }, 100000));
-  auto step = std::dynamic_pointer_cast<orv::ORVStep>(ORVCore::sceneStep());
+      [&] {
+        return orv::screen::attribute(readMember(stepLine("s1"), "data"), "title") ==
+               "Le nouveau pont";
+      },
+      100));
+  EXPECT_EQ(core().actualSceneName(), "way");
+  const Value form = readMember(stepLine("s1"), "line");
+  const auto* title = orv::screen::field(orv::screen::part(form, {"_Title"}));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->text(), "Le nouveau pont");
+  EXPECT_EQ(stepIds(), (std::vector<std::string>{"s1", "s2", "s3", "s4", "s5"}));
+  const auto* picture = kaLIpe::displayOf(orv::screen::part(form, {"_Image"}));
+  ASSERT_TRUE(runUntil([&] { return picture && picture->width() > 0; }, 100));
+  EXPECT_NEAR(picture->width(), readMember(form, "widthIntern").toNumber(), 1e-6);
+  tap(stepLine("s2"));
+  auto step = stepShown("s2");
   ASSERT_TRUE(step);
   EXPECT_EQ(textOf(step->actualWay.get("id")), "rives");
-  EXPECT_EQ(textOf(step->actualStepData.get("id")), "s2");
   EXPECT_EQ(alertsShown(), alerts) << alertText();
   // Home, and the circuit again: its new version.
   core().openScene("home", "right");
@@ -397,10 +458,71 @@ TEST_F(HomeScreenTest, AnUpdateThatLandsWhileItsCircuitIsShownLeavesItWorking) {
       runUntil([&] { return core().actualSceneName() == "home" && home()->isActive; }, 100000));
   guide().run(12);
   tap(line("rives"));
-  ASSERT_TRUE(runUntil([&] { return core().actualSceneName() == "way" && !core().openingUnderWay; },
-                       100000));
+  ASSERT_TRUE(wayShown());
   EXPECT_EQ(orv::screen::attribute(readMember(way()->listStep.front(), "data"), "title"),
             "Le nouveau pont");
+}
+
+// The new version drops the wash-house (its step, its marker and its pictures) and renames
+// the mill's page picture; it lands while the user reads the bridge. Back on the circuit
+// screen without passing home, the circuit is its new version: its steps, none consulted,
+// and the mill opens whole from the new files.
+TEST_F(RiverUpdateTest, BackFromAStepAfterAnUpdateTheCircuitIsItsNewVersion) {
+  openWhileItsUpdateArrives(
+      [](std::string& way) {
+        const auto from = way.find("  <step id=\"s2\"");
+        const auto to = way.find("</step>", from) + std::string("</step>\n").size();
+        way.erase(from, to - from);
+        const auto marker = way.find("<marker step=\"s2\"");
+        way.erase(marker, way.find('\n', marker) + 1 - marker);
+        for (int n = 3; n <= 5; ++n) {
+          const std::string old = " numero=\"" + std::to_string(n) + "\"";
+          way.replace(way.find(old), old.size(), " numero=\"" + std::to_string(n - 1) + "\"");
+        }
+        const std::string picture = "small=\"moulin_small.jpg\"";
+        way.replace(way.find(picture), picture.size(), "small=\"moulin_neuf_small.jpg\"");
+      },
+      [](std::string& name) {
+        if (name.rfind("image/lavoir", 0) == 0) name.clear();
+        if (name == "image/moulin_small.jpg") name = "image/moulin_neuf_small.jpg";
+      });
+  tap(stepLine("s1"));
+  ASSERT_TRUE(stepShown("s1"));
+  land();
+  const auto alerts = alertsShown();
+  traces();
+  tapReturn();
+  ASSERT_TRUE(wayShown());
+  EXPECT_EQ(stepIds(), (std::vector<std::string>{"s1", "s3", "s4", "s5"}));
+  for (const Value& l : way()->listStep)
+    EXPECT_FALSE(readMember(readMember(l, "data"), "isConsult").toBool());
+  tap(stepLine("s3"));
+  auto step = stepShown("s3");
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->actualPathLocal, "ways/rives/");
+  ASSERT_FALSE(step->listVignette.empty());
+  EXPECT_EQ(textOf(readMember(readMember(step->listVignette.front(), "data"), "small")),
+            "moulin_neuf_small.jpg");
+  EXPECT_EQ(alertsShown(), alerts) << alertText();
+  for (const std::string& line : traces()) {
+    EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ways//"), std::string::npos) << line;
+  }
+}
+
+// A new package whose description cannot be read lands while its circuit is shown: no step
+// of the old list opens over the new files; the user is told and offered the download again.
+TEST_F(RiverUpdateTest, AnUpdateWhoseDescriptionCannotBeReadIsOfferedAgain) {
+  openWhileItsUpdateArrives([](std::string& way) { way = "<way><step id=\"s1\""; });
+  const auto alerts = alertsShown();
+  land();
+  ASSERT_TRUE(runUntil([&] { return alertsShown() > alerts; }, 100));
+  EXPECT_EQ(alertText(),
+            "Circuit endommagé | Le circuit « Au fil de la Vaudrelle » est endommagé sur "
+            "l'appareil. Le télécharger à nouveau ?");
+  EXPECT_TRUE(way()->listStep.empty());
+  EXPECT_EQ(core().actualSceneName(), "way");
+  ASSERT_TRUE(answer("1"));
 }
 
 namespace {

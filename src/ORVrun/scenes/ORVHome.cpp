@@ -140,7 +140,6 @@ void ORVHome::defineLoad() {
 
 void ORVHome::defineOpen() {
   const bool first = isOpening;
-  forgetOnReturn();
   ScreenSkeleton::defineOpen();
   if (!first) loopScrollWay(true);
 }

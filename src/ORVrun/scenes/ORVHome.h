@@ -11,7 +11,6 @@
 // ORVHome_Downloads.cpp (download requests, the queue's callbacks, the first-start offer).
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -122,11 +121,8 @@ class ORVHome : public ScreenSkeleton {
   void upList();
   void applyDeleteMode(bool state);
   void askDelete(const Value& line);
-  // The circuit screen forgets the circuit it shows when that one is deleted or replaced
-  // (once home is shown again, when the circuit is on screen then).
+  // The circuit screen forgets the circuit it shows when that one is deleted.
   static void forgetOnWayScreen(const std::string& id);
-  void forgetOnReturn();
-  std::set<std::string> forgetOnReturn_;
   // ---- Downloads (ORVHome_Downloads.cpp) ----
   void askDownload(const Value& line);
   void answerDownload(const Value& answer);

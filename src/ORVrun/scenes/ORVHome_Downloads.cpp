@@ -9,6 +9,7 @@
 #include "ORVrun/ORVCore.h"
 #include "ORVrun/ORVInterfaces.h"
 #include "ORVrun/scenes/ORVHome.h"
+#include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
@@ -144,9 +145,10 @@ void ORVHome::downloadLoaded(const std::string& id) {
   screen::show(screen::part(part, {"_PictoLoad"}), false);
   screen::show(screen::part(part, {"_ButtonDelete"}), isDeleteMode);
   listDataDownloaded->erase(id);
-  // The new package's description replaces the old one at its next opening.
+  // The new package's description replaces the old one: at its next opening, or on the
+  // circuit screen at once when that one holds the circuit.
   ORVCore::dataWays()->erase(id);
-  forgetOnWayScreen(id);
+  if (auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay())) way->reloadWay(id);
 }
 
 void ORVHome::downloadFailed(const std::string& id) {

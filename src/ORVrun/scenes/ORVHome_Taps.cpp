@@ -158,26 +158,11 @@ void ORVHome::removeWay(const Value& event) {
 }
 
 void ORVHome::forgetOnWayScreen(const std::string& id) {
-  // The circuit screen builds its list again the next time this circuit opens. While the
-  // circuit is on screen (its list or one of its steps) it keeps what it shows, and
-  // forgets it when home is shown again.
+  // The circuit screen builds its list again the next time this circuit opens.
   auto way = wayScreen();
   if (!way || textOf(readMember(way->actualWay, "id")) != id) return;
-  auto owner = ORVCore::instance();
-  const std::string scene = owner ? owner->actualSceneName() : "";
-  auto home = std::dynamic_pointer_cast<ORVHome>(ORVCore::sceneHome());
-  if (home && (scene == "way" || scene == "step")) {
-    home->forgetOnReturn_.insert(id);
-    return;
-  }
   way->actualWay = Value::null();
   way->dataWay = Value::null();
-}
-
-void ORVHome::forgetOnReturn() {
-  const std::set<std::string> pending = std::move(forgetOnReturn_);
-  forgetOnReturn_.clear();
-  for (const std::string& id : pending) forgetOnWayScreen(id);
 }
 
 }  // namespace orv

@@ -207,7 +207,9 @@ void ORVWay::defineLoad() {
 
 void ORVWay::defineOpen() {
   ScreenSkeleton::defineOpen();
-  if (!lineToOpen.isNothing()) openStep(lineToOpen);
+  // While a new description is read, its automatic step opens once its list is in.
+  openAfterReload_ = isReloading_;
+  if (!lineToOpen.isNothing() && !isReloading_) openStep(lineToOpen);
   ORVBridge::sendScore();
 }
 

@@ -40,8 +40,14 @@ class ORVWay : public ScreenSkeleton {
   // Opens the circuit of the way entry: its description from dataWays or its package's
   // "build/way.xml", the list built, then the screen.
   void applyWay(const Value& wayEntry);
+  // The package of circuit id was replaced. When it is the circuit held here, its new
+  // description is read and the list built again from it (in place when the screen is
+  // shown); the old one, which no longer matches the files, opens no step meanwhile.
+  void reloadWay(const std::string& id);
   // Marks, colours, locks and the automatic step, afresh.
   void applyListAfterLoad();
+  // Whether a step of circuit wayId counts as consulted (its flags and the profile's record).
+  static bool isStepConsulted(const std::string& wayId, const Value& step);
   // The list and its mask under the header.
   void applyDesignByHeader();
   // A fresh way score record of the current circuit for every profile.
@@ -164,8 +170,27 @@ class ORVWay : public ScreenSkeleton {
   // ---- ORVWay_List.cpp ----
   void applyWay_load(const Value& description);
   void applyWay_fail(const std::string& path);
+  // Reads the description of actualWay; `loaded` or `failed` runs unless another read was
+  // asked since.
+  void loadDescription(void (ORVWay::*loaded)(const Value&),
+                       void (ORVWay::*failed)(const std::string&));
+  void reloadWay_load(const Value& description);
+  void reloadWay_fail(const std::string& path);
+  // The damaged circuit forgotten, and offered for download again.
+  void offerDamaged();
+  // The screen is the one shown (also while it slides in).
+  bool isShown() const;
+  // The read of the description asked last, and whether it replaces the one held.
+  unsigned descriptionRead_ = 0;
+  bool isReloading_ = false;
+  // applyWay has not opened its circuit yet.
+  bool isApplying_ = false;
+  // The screen was shown while it read: its automatic step opens once the list is in.
+  bool openAfterReload_ = false;
   void applyList();
-  Value buildLine(const Value& step, double& top);
+  // listStepById and the steps' isConsult from the lines, nothing else of the screen touched.
+  void indexSteps();
+  Value buildLine(const Value& step, double& top, bool loadNow);
   void dropLines();
   double lineScale() const;
   // Only the lines over the mask stay in the list clip while the list is taller.
@@ -174,6 +199,8 @@ class ORVWay : public ScreenSkeleton {
   void sizeMask();
   // The scroll registration, made again for the list where it stands.
   void applyListScroll();
+  // The registered scroll applied again to the list's extent (a frozen scroll stays frozen).
+  void reapplyListScroll();
   RecordPtr scrollParam_ = std::make_shared<platform::Record>();
   // ---- ORVWay_Steps.cpp ----
   void downLine(const Value& line);

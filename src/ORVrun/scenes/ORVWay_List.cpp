@@ -66,37 +66,50 @@ void ORVWay::applyWay(const Value& wayEntry) {
   auto owner = core();
   if (owner) owner->changeLock(true);
   actualWay = wayEntry;
+  isReloading_ = openAfterReload_ = false;
   const std::string id = textOf(readMember(wayEntry, "id"));
   actualPathLocal = std::string(Constants::ZIP_WAY) + id + "/";
   actualPath = Tools::pathFromStorage(actualPathLocal);
   listStepById = Value(std::make_shared<platform::Record>());
+  isApplying_ = true;
   const Value cached = ORVCore::dataWays()->at(id);
   if (!cached.isEmpty()) {
+    ++descriptionRead_;
     applyWay_load(cached);
     return;
   }
+  loadDescription(&ORVWay::applyWay_load, &ORVWay::applyWay_fail);
+}
+
+void ORVWay::loadDescription(void (ORVWay::*loaded)(const Value&),
+                             void (ORVWay::*failed)(const std::string&)) {
+  const unsigned read = ++descriptionRead_;
+  const std::string id = textOf(readMember(actualWay, "id"));
   const auto& paper = ORVCore::Paper();
   const std::string path = actualPathLocal + Constants::ZIP_BUILD_WAY;
   if (!paper || !ORVCore::isSafeWayId(id)) {
-    applyWay_fail(path);
+    (this->*failed)(path);
     return;
   }
   auto weak = weakSelf();
-  auto loaded = platform::Function::make1([weak](const Value& description) {
-    if (auto self = weak.lock()) self->applyWay_load(description);
+  auto onLoad = platform::Function::make1([weak, read, loaded](const Value& description) {
+    if (auto self = weak.lock(); self && self->descriptionRead_ == read)
+      ((*self).*loaded)(description);
   });
-  auto failed = platform::Function::make(
-      [weak, path](const platform::Args&) {
-        if (auto self = weak.lock()) self->applyWay_fail(path);
+  auto onFail = platform::Function::make(
+      [weak, read, failed, path](const platform::Args&) {
+        if (auto self = weak.lock(); self && self->descriptionRead_ == read)
+          ((*self).*failed)(path);
         return Value();
       },
-      0, -1, "applyWay_fail");
+      0, -1, "loadDescription_fail");
   paper->XMLLoad(
       Value(Tools::pathFromStorage(path)),
-      Value(platform::makeRecord({{"fonction", Value(loaded)}, {"fonctionError", Value(failed)}})));
+      Value(platform::makeRecord({{"fonction", Value(onLoad)}, {"fonctionError", Value(onFail)}})));
 }
 
 void ORVWay::applyWay_load(const Value& description) {
+  isApplying_ = false;
   const std::string id = textOf(readMember(actualWay, "id"));
   ORVCore::dataWays()->put(id, description);
   dataWay = description;
@@ -116,11 +129,59 @@ void ORVWay::applyWay_load(const Value& description) {
 void ORVWay::applyWay_fail(const std::string& path) {
   screen::traceFailure("ORVWay.applyWay", "the way description " + platform::printable(path) +
                                               " cannot be read; the circuit does not open");
+  isApplying_ = false;
+  if (auto owner = core()) owner->changeLock(false);
+  offerDamaged();
+}
+
+void ORVWay::reloadWay(const std::string& id) {
+  if (id.empty() || textOf(readMember(actualWay, "id")) != id) return;
+  // Being opened: the opening reads the new description instead.
+  if (isApplying_) {
+    loadDescription(&ORVWay::applyWay_load, &ORVWay::applyWay_fail);
+    return;
+  }
+  isReloading_ = true;
+  dataWay = Value::null();
+  loadDescription(&ORVWay::reloadWay_load, &ORVWay::reloadWay_fail);
+}
+
+void ORVWay::reloadWay_load(const Value& description) {
+  isReloading_ = false;
+  ORVCore::dataWays()->put(textOf(readMember(actualWay, "id")), description);
+  dataWay = description;
+  isChanged = true;
+  applyList();
+  if (isShown()) {
+    applyListAfterLoad();
+    reapplyListScroll();
+  } else {
+    // The next opening marks the lines and fits their pictures.
+    indexSteps();
+  }
+  const bool open = openAfterReload_;
+  openAfterReload_ = false;
+  if (open && isActive && !lineToOpen.isNothing()) openStep(lineToOpen);
+}
+
+// The new package's description cannot be read: its old list goes with its old files.
+void ORVWay::reloadWay_fail(const std::string& path) {
+  screen::traceFailure("ORVWay.reloadWay", "the way description " + platform::printable(path) +
+                                               " of the new package cannot be read; the "
+                                               "circuit's steps are no longer listed");
+  isReloading_ = openAfterReload_ = false;
+  dropLines();
+  listStepById = Value(std::make_shared<platform::Record>());
+  scrollParam_->put("height", 0);
+  if (isShown()) reapplyListScroll();
+  offerDamaged();
+}
+
+void ORVWay::offerDamaged() {
   const Value entry = actualWay;
   const std::string title = ORVInterfaces::titleOf(entry);
   actualWay = Value::null();
   dataWay = Value::null();
-  if (auto owner = core()) owner->changeLock(false);
   screen::alert("errorWayDamaged",
                 {"Circuit endommagé",
                  "Le circuit « *name* » est endommagé sur l'appareil. Le télécharger à nouveau ?",
@@ -129,6 +190,11 @@ void ORVWay::applyWay_fail(const std::string& path) {
                   auto home = std::dynamic_pointer_cast<ORVHome>(ORVCore::sceneHome());
                   if (home && screen::isFirstButton(answer)) home->downloadAgain(entry);
                 });
+}
+
+bool ORVWay::isShown() const {
+  auto owner = core();
+  return owner && owner->actualSceneName() == name();
 }
 
 void ORVWay::dropLines() {
@@ -152,14 +218,16 @@ void ORVWay::applyList() {
                                                  "; they are listed in the order of their numbers");
   scrollParam_->put("height", 0);
   double top = 0;
+  // Built while the screen is shown, the lines' pictures load at once.
+  const bool loadNow = isShown();
   for (const Value& step : steps) {
-    const Value line = buildLine(step, top);
+    const Value line = buildLine(step, top, loadNow);
     if (!line.isNothing()) listStep.push_back(line);
   }
   scrollParam_->put("height", top);
 }
 
-Value ORVWay::buildLine(const Value& step, double& top) {
+Value ORVWay::buildLine(const Value& step, double& top, bool loadNow) {
   const Value line = newClipIn(listScroll, "DesignWayLine");
   if (line.isNothing()) return line;
   const std::string mode = screen::attribute(step, "mode");
@@ -241,14 +309,28 @@ Value ORVWay::buildLine(const Value& step, double& top) {
     if (!picture.empty() && !screen::staysInside(picture))
       screen::traceFailure("ORVWay.applyList", "the picture of " + platform::printable(id) +
                                                    " leaves the circuit's folder");
+    // A picture loaded at once is fitted when it is in (the opening fits the others).
+    Value fit;
+    if (loadNow) {
+      kaLIpe::WeakValue weakForm(form);
+      fit = Value(platform::Function::make(
+          [weakForm](const platform::Args&) {
+            const Value kept = weakForm.value();
+            const Value holder = screen::part(kept, {"_Image"});
+            if (auto* d = screen::display(holder); d && d->width() > 0 && ORVCore::Misc())
+              ORVCore::Misc()->ProRataSize(holder, readMember(kept, "widthIntern"));
+            return Value();
+          },
+          0, -1, "fitLinePicture"));
+    }
     if (!picture.empty() && screen::staysInside(picture))
       ORVCore::addLoadBitmapForScene(
-          name(), image, actualPathLocal + Constants::ZIP_IMAGE + picture, id + "_image", false,
-          "local", Value(), screen::pictureError("ORVWay", id + "_image"));
+          name(), image, actualPathLocal + Constants::ZIP_IMAGE + picture, id + "_image", loadNow,
+          "local", fit, screen::pictureError("ORVWay", id + "_image"));
     else
       ORVCore::addLoadBitmapForScene(
-          name(), image, textOf(ORVCore::dataImages()->at("defaultImage")), id + "_image", false,
-          "root", Value(), screen::pictureError("ORVWay", id + "_image"));
+          name(), image, textOf(ORVCore::dataImages()->at("defaultImage")), id + "_image", loadNow,
+          "root", fit, screen::pictureError("ORVWay", id + "_image"));
   }
   const Value badge = screen::part(form, {"_Numero"});
   const std::string numero = screen::attribute(step, "numeroDisplay");
@@ -292,10 +374,8 @@ void ORVWay::applyListAfterLoad() {
     const std::string id = screen::attribute(step, "id");
     writeMember(form, "lock", false);
     writeMember(listStepById, id, step);
-    const bool scored = screen::attribute(step, "score") == "1";
     const bool automatic = screen::attribute(step, "auto") == "1";
-    const bool consulted = ((!scored || automatic) && readMember(flags, id).toBool()) ||
-                           (isScoreSave() && readMember(seen, id).toBool());
+    const bool consulted = WayDescription::isConsulted(step, flags, seen, isScoreSave());
     writeMember(step, "isConsult", consulted);
     const std::string color = WayDescription::lineColor(step, consulted);
     if (!color.empty() && ORVCore::Misc()) {
@@ -324,6 +404,22 @@ void ORVWay::applyListAfterLoad() {
   isChanged = false;
 }
 
+void ORVWay::indexSteps() {
+  const std::string wayId = textOf(readMember(actualWay, "id"));
+  listStepById = Value(std::make_shared<platform::Record>());
+  for (const Value& line : listStep) {
+    const Value step = readMember(line, "data");
+    writeMember(listStepById, screen::attribute(step, "id"), step);
+    writeMember(step, "isConsult", isStepConsulted(wayId, step));
+  }
+}
+
+bool ORVWay::isStepConsulted(const std::string& wayId, const Value& step) {
+  const Value flags = readMember(ORVCore::dataConsultation(), wayId);
+  const Value record = actualUser().isNothing() ? Value() : readMember(actualUser(), wayId);
+  return WayDescription::isConsulted(step, flags, readMember(record, "steps"), isScoreSave());
+}
+
 void ORVWay::applyDesignByHeader() {
   const double top = ORVInterfaces::headerRealHeight();
   if (auto* list = screen::display(listScroll)) list->setY(top);
@@ -346,6 +442,10 @@ void ORVWay::applyListScroll() {
   owner->applyScroll("scrollingListScrollWay", listScroll,
                      Value(platform::makeRecord({{"x", false}, {"y", true}})), maskScroll, name(),
                      Value(), Value(scrollParam_));
+  reapplyListScroll();
+}
+
+void ORVWay::reapplyListScroll() {
   readMember(readMember(listScroll, "scroll"), "apply").call();
   virtualise();
 }

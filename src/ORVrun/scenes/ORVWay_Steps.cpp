@@ -65,6 +65,8 @@ void ORVWay::giveBackPlays(const Value& record) {
 }
 
 void ORVWay::openStep(const Value& line) {
+  // A step of a description being replaced would read the new package's files.
+  if (isReloading_) return;
   const Value step = readMember(line, "data");
   const std::string id = screen::attribute(step, "id");
   const std::string wayId = textOf(readMember(actualWay, "id"));

@@ -63,6 +63,15 @@ Value WayDescription::markOfStep(const Value& description, const std::string& id
   return Value::null();
 }
 
+bool WayDescription::isConsulted(const Value& step, const Value& flags, const Value& seen,
+                                 bool saveMode) {
+  const std::string id = screen::attribute(step, "id");
+  const bool scored = screen::attribute(step, "score") == "1";
+  const bool automatic = screen::attribute(step, "auto") == "1";
+  return ((!scored || automatic) && kaLIpe::readMember(flags, id).toBool()) ||
+         (saveMode && kaLIpe::readMember(seen, id).toBool());
+}
+
 std::string WayDescription::lineColor(const Value& step, bool consulted) {
   const std::string color = screen::attribute(step, "color");
   if (color.empty()) return "";

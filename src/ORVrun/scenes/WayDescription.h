@@ -26,6 +26,10 @@ class WayDescription {
   static Value stepById(const Value& description, const std::string& id);
   // The attributes of the map mark entry of that step, or null.
   static Value markOfStep(const Value& description, const std::string& id);
+  // Whether a step counts as consulted: a step that is not scored, or is automatic, by its
+  // consultation flag (`flags`: step id to true); in save mode also any step that the
+  // profile's way score record lists (`seen`: its `steps`).
+  static bool isConsulted(const Value& step, const Value& flags, const Value& seen, bool saveMode);
   // The colour of a step's line: the first of `color` when consulted, else the second (the
   // first when there is only one), without "#"; "" without colour.
   static std::string lineColor(const Value& step, bool consulted);

@@ -168,17 +168,22 @@ void HomeSession::setWayAttribute(const std::string& way, const std::string& nam
 }
 
 void HomeSession::repackage(const std::string& file,
-                            const std::function<void(std::string&)>& change) {
+                            const std::function<void(std::string&)>& change,
+                            const std::function<void(std::string&)>& entry) {
   const auto path = boardDir() / file;
   std::string why;
   auto archive = platform::ZipArchive::open(path, &why);
   ASSERT_TRUE(archive) << why;
   std::vector<std::pair<std::string, std::string>> entries;
-  for (const auto& entry : archive->entries()) {
-    auto bytes = archive->bytes(entry);
+  for (const auto& item : archive->entries()) {
+    auto bytes = archive->bytes(item);
     std::string content = bytes ? std::string(bytes->begin(), bytes->end()) : "";
-    if (entry.name == "build/way.xml") change(content);
-    entries.emplace_back(entry.name, content);
+    std::string name = item.name;
+    if (name == "build/way.xml")
+      change(content);
+    else if (entry)
+      entry(name);
+    if (!name.empty()) entries.emplace_back(name, content);
   }
   archive.reset();
   platform::ZipWriter writer(path);

@@ -59,8 +59,10 @@ class HomeSession : public GuideTest {
   void editConfig(const std::function<void(std::string&)>& change);
   // A way entry of the configuration written again with attribute `name` set to `value`.
   void setWayAttribute(const std::string& way, const std::string& name, const std::string& value);
-  // The package file (ways/<id>_<lan>.zip) rebuilt with its way.xml changed.
-  void repackage(const std::string& file, const std::function<void(std::string&)>& change);
+  // The package file (ways/<id>_<lan>.zip) rebuilt with its way.xml changed; `entry` may
+  // rename its other entries, or drop one by emptying its name.
+  void repackage(const std::string& file, const std::function<void(std::string&)>& change,
+                 const std::function<void(std::string&)>& entry = {});
   // The description in a package, as the board serves it (its own address filled in).
   std::string packagedWay(const std::string& file);
   // A file of the built demo board, as it was built.
