@@ -104,7 +104,7 @@ void ORVCore::callWebview_downMark(const Value& call) {
   auto core = instance();
   auto stepScreen = std::dynamic_pointer_cast<ORVStep>(sceneStep());
   const bool held =
-      stepScreen &&
+      stepScreen && kaLIpe::textOf(readMember(stepScreen->actualWay, "id")) == way &&
       kaLIpe::textOf(readMember(readMember(stepScreen->actualStep, "Parametres"), "id")) == step;
   if (held && core && core->actualSceneName() != "way") return;
   ORVInterfaces::openPageByTarget(way, step);

@@ -20,10 +20,9 @@ namespace {
 std::shared_ptr<ORVWay> circuit() {
   return std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
 }
-// The circuit's plan record, or nothing.
+// The plan record of the circuit whose places are shown, or nothing.
 Value localisation() {
-  auto way = circuit();
-  return way ? readMember(way->dataWay, "localisation") : Value();
+  return readMember(ORVWay::places().description, "localisation");
 }
 std::string attribute(const Value& entry, const char* name) {
   return kaLIpe::textOf(readMember(readMember(entry, "Parametres"), name));

@@ -178,8 +178,10 @@ void ORVInterfaces::openPageByTarget(const std::string& way, const std::string& 
   if (!paper) return;
   const std::string path = std::string(Constants::ZIP_WAY) + way + "/" + Constants::ZIP_BUILD_WAY;
   // A screen the user went to while the description loaded keeps its page and its title.
+  // The description is kept: the map and the plans of the step's circuit read it.
   auto loaded = platform::Function::make1(
-      [entry, step, page, transition, askedOn = currentScene()](const Value& dataWay) {
+      [way, entry, step, page, transition, askedOn = currentScene()](const Value& dataWay) {
+        if (ORVCore::dataWays()->at(way).isEmpty()) ORVCore::dataWays()->put(way, dataWay);
         if (currentScene() != askedOn) {
           ORVCore::t("openPageByTarget: " + platform::printable(step) + " dropped, " +
                      currentScene() + " is shown now");

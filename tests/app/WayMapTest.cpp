@@ -10,6 +10,7 @@
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "ORVrun/scenes/ORVHome.h"
 #include "ORVrun/scenes/ORVWay.h"
+#include "ORVrun/scenes/WayDescription.h"
 #include "kaLIpe/Global/DisplayAccess.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/device/HeadlessNativeAlert.h"
@@ -70,6 +71,17 @@ class WayMapTest : public app_test::StepSession {
   bool tapMark(const std::string& arguments) {
     return views->shown()->injectNavigation(
         url("/json:%7B%22call%22:%22downMark%22,%22arguments%22:%22" + arguments + "%22%7D"));
+  }
+  void tapHome() {
+    tapHeader("_ButtonHome");
+    ASSERT_TRUE(guide().runUntil(
+        [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
+  }
+  // The circuit opened from home; its first step opens by itself.
+  void openOnItsFirstStep(const std::string& id) {
+    auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
+    way().applyWay(home->listWayById->at(id));
+    ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300)) << id;
   }
   std::string shownStep() {
     return core().actualSceneName() == "step" && step().isActive && !core().isLocked() &&
@@ -135,12 +147,8 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
 
   // Home, then the ramparts: their first step opens by itself. From the step screen: centred
   // on the step's mark, its mark active, the path drawn, the personal positions offered.
-  tapHeader("_ButtonHome");
-  ASSERT_TRUE(guide().runUntil(
-      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
-  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
-  way().applyWay(home->listWayById->at("remparts"));
-  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300));
+  tapHome();
+  openOnItsFirstStep("remparts");
   const Value initial = way().dataWay.get("localisation").get("Parametres").get("initial");
   tapFooter("_map");
   calls = mapCalls();
@@ -182,9 +190,7 @@ TEST_F(WayMapTest, TheMapPageGetsItsCallsInOrder) {
 
   // Then home and the other circuit.
   const auto ramparts = recordsUnder(way().dataWay);
-  tapHeader("_ButtonHome");
-  ASSERT_TRUE(guide().runUntil(
-      [&] { return core().actualSceneName() == "home" && !core().openingUnderWay; }, 300));
+  tapHome();
   openCircuit("vieilleville");
   EXPECT_EQ(kaLIpe::textOf(way().actualWay.get("id")), "vieilleville");
   // Once the guide has ended, nothing of either description is held.
@@ -198,10 +204,7 @@ TEST_F(WayMapTest, AStepOpenedFromTheMapEndsWithTheStepScreenWhenTheCircuitChang
   startGuide();
   installCircuit("remparts");
   installCircuit("vieilleville");
-  auto home = std::dynamic_pointer_cast<orv::ORVHome>(ORVCore::sceneHome());
-  way().applyWay(home->listWayById->at("remparts"));
-  // Its first step opens by itself.
-  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s1"; }, 300));
+  openOnItsFirstStep("remparts");
   const auto description = recordsUnder(way().dataWay);
   // The map from the step screen; another step of the circuit tapped on it, and the circuit
   // screen asked for while the page still slides.
@@ -221,6 +224,95 @@ TEST_F(WayMapTest, AStepOpenedFromTheMapEndsWithTheStepScreenWhenTheCircuitChang
   // Once the guide has ended, nothing of the first circuit's description is held.
   restartKeepingStorage();
   for (const auto& record : description) EXPECT_TRUE(record.expired());
+}
+
+// The old town's goldsmiths lead to the ramparts' watchtower. The map opened there is the
+// ramparts' map: centred on the watchtower, whose mark is the active one, the ramparts' gate
+// read before seen; its marks open the ramparts' steps.
+TEST_F(WayMapTest, TheMapOfAStepOfAnotherCircuitIsThatCircuitsMap) {
+  startGuide();
+  installCircuit("remparts");
+  installCircuit("vieilleville");
+  // The ramparts first: their gate opens by itself, and counts as read.
+  openOnItsFirstStep("remparts");
+  tapHome();
+  openCircuit("vieilleville");
+  tapStep("s5");
+  ASSERT_TRUE(guide().runUntil([&] { return shownStep() == "s5"; }, 300));
+  tapFooter("_target");
+  const auto onRamparts = [&](const char* id) {
+    return shownStep() == id && kaLIpe::textOf(step().actualWay.get("id")) == "remparts";
+  };
+  ASSERT_TRUE(guide().runUntil([&] { return onRamparts("s2"); }, 300));
+  ASSERT_EQ(kaLIpe::textOf(way().actualWay.get("id")), "vieilleville");
+
+  tapFooter("_map");
+  ASSERT_TRUE(views->shown());
+  const auto calls = mapCalls();
+  ASSERT_EQ(calls.size(), 9u) << "setMap, ID, imageFolder, setPath and five marks";
+  double lat = 0, lng = 0;
+  ASSERT_TRUE(ORVCore::readPosition(
+      kaLIpe::textOf(orv::WayDescription::markOfStep(ORVCore::dataWays()->at("remparts"), "s2")
+                         .get("position")),
+      lat, lng));
+  EXPECT_EQ(calls[0], "setMap=" + platform::numberToText(lat) + "|" + platform::numberToText(lng) +
+                          "|16|roadmap|1");
+  EXPECT_EQ(calls[1], "ID=remparts");
+  EXPECT_EQ(calls[3], "setPath=|%23EB6A08|6");
+  auto mark = [](const char* image, int n) {
+    const std::string id = "s" + std::to_string(n);
+    return "addMark=|||" + std::string(image) + "|1||downMark%2Cremparts-" + id + "|" + id;
+  };
+  EXPECT_EQ(calls[4], mark("mark_seen.png", 1));
+  EXPECT_EQ(calls[5], mark("mark_active.png", 2));
+  for (int n = 3; n <= 5; ++n) EXPECT_EQ(calls[3 + n], mark("mark_remparts.png", n));
+  // Its own mark keeps the step; another opens that step of the ramparts.
+  EXPECT_FALSE(tapMark("remparts-s2"));
+  guide().run(20);
+  EXPECT_TRUE(onRamparts("s2"));
+  EXPECT_FALSE(views->shown());
+  tapFooter("_map");
+  EXPECT_FALSE(tapMark("remparts-s4"));
+  ASSERT_TRUE(guide().runUntil([&] { return onRamparts("s4"); }, 300));
+}
+
+// A step of the river walk shown over the ramparts' circuit screen (as a search result opens
+// it): its plans, the mill's with its marker active; the riverside plan's markers preview
+// and open the river walk's steps.
+TEST_F(WayMapTest, ThePlansOfAStepOfAnotherCircuitAreThatCircuitsPlans) {
+  startGuide();
+  installCircuit("remparts");
+  installCircuit("rives");
+  openOnItsFirstStep("remparts");
+  openStep("rives", "s3");
+  ASSERT_EQ(kaLIpe::textOf(way().actualWay.get("id")), "remparts");
+  orv::ORVInterfaces::openMap(Value());
+  auto& s = step();
+  ASSERT_TRUE(guide().runUntil([&] { return s.isPictureShown() && !core().isLocked(); }, 300));
+  EXPECT_FALSE(views->shown()) << "no world map of the ramparts";
+  EXPECT_TRUE(s.hasPicturePlan);
+  ASSERT_TRUE(markers());
+  EXPECT_EQ(markers()->numChildren(), 1) << "the mill's plan";
+  guide().run(5);
+  // The riverside plan from the selector; its second marker's preview opens the wash-house.
+  auto* buttons = dynamic_cast<platform::DisplayObjectContainer*>(
+      orv::clipAt(orv::ORVHeader::innerHeader(), {"_Numero", "_Contain"}));
+  ASSERT_TRUE(buttons);
+  ASSERT_EQ(buttons->numChildren(), 2);
+  tapClip(Value(buttons->getChildAt(0)));
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return markers() && markers()->numChildren() == 5 && !core().isLocked(); }, 300));
+  guide().run(5);
+  auto marker = markers()->getChildAt(1);
+  const platform::Rect r = marker->getBounds(nullptr);
+  guide().host().tap(guide().host().frame() + 1, {r.x + r.width / 2, r.y + r.height / 2});
+  guide().run(20);
+  EXPECT_EQ(kaLIpe::textOf(orv::ORVFooter::step().get("idWay")), "rives");
+  EXPECT_EQ(kaLIpe::textOf(orv::ORVFooter::step().get("idStep")), "s2");
+  tapClip(orv::ORVFooter::step());
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return shownStep() == "s2" && kaLIpe::textOf(step().actualWay.get("id")) == "rives"; },
+      300));
 }
 
 TEST_F(WayMapTest, PlansShowTheirMarkersAndTheirSelector) {

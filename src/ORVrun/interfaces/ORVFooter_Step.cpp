@@ -11,6 +11,7 @@
 #include "ORVrun/interfaces/ORVFooter.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
+#include "ORVrun/scenes/WayDescription.h"
 #include "insert/Constants.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/DisplayAccess.h"
@@ -42,10 +43,6 @@ double barY() {
   return bar ? bar->y() : 0;
 }
 
-std::shared_ptr<ORVWay> wayScreen() {
-  return std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
-}
-
 // The text cut to its first `max` characters, "..." added when it has at least that many.
 std::string cut(const std::string& text, std::size_t max) {
   const std::u32string chars = kaLIpe::utf8::decode(text);
@@ -73,8 +70,8 @@ void ORVFooter::openStep(const std::string& idWay, const std::string& idStep,
     ORVCore::upButton(clipValueAt(preview, {"_ButtonClose"}));
     return;
   }
-  auto way = wayScreen();
-  if (!way || textOf(readMember(way->actualWay, "id")) != idWay) {
+  const ORVWay::Places places = ORVWay::places();
+  if (places.id != idWay) {
     ORVRoot::tError("openStep",
                     "Impossible d'ouvrir un footer d'étape d'un parcours dans lequel on ne se "
                     "trouve pas.",
@@ -88,7 +85,11 @@ void ORVFooter::openStep(const std::string& idWay, const std::string& idStep,
     return;
   }
 
-  const Value record = readMember(way->listStepById, idStep);
+  // The circuit screen's steps as its list indexed them; another circuit's from its description.
+  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  const Value record = way && textOf(readMember(way->actualWay, "id")) == idWay
+                           ? readMember(way->listStepById, idStep)
+                           : WayDescription::stepById(places.description, idStep);
   const Value page = readMember(record, "page1");
   std::string shown = text;
   if (shown.empty()) {

@@ -134,12 +134,9 @@ void ORVStep::buildMarkers(const Value& listPosition) {
   auto* list = misc ? kaLIpe::containerOf(misc->NewElement(Value::null(), pictureHolder(), "list"))
                     : nullptr;
   if (!list) return;
-  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
-  const Value plan = way ? readMember(way->dataWay, "localisation") : Value();
-  // The circuit screen's circuit folder.
-  const std::string folder =
-      way ? std::string(Constants::ZIP_WAY) + kaLIpe::textOf(readMember(way->actualWay, "id")) + "/"
-          : actualPathLocal;
+  const ORVWay::Places places = ORVWay::places();
+  const Value plan = readMember(places.description, "localisation");
+  const std::string& folder = places.folder;
   auto owner = core();
   const bool onStep = owner && owner->actualSceneName() == "step";
   const std::string shownStep = kaLIpe::textOf(readMember(actualStepData, "id"));
@@ -171,10 +168,9 @@ void ORVStep::buildMarkers(const Value& listPosition) {
       misc->AddEvents(clipValue,
                       step([stepId](ORVStep& self) { self.downMarker(stepId); }, "downMarker"),
                       "MOUSE_UP", "StepPlanMarker");
-    const Value record = way ? readMember(way->listStepById, stepId) : Value();
-    const char* face = onStep && stepId == shownStep              ? "imageActive"
-                       : readMember(record, "isConsult").toBool() ? "imageSeen"
-                                                                  : "image";
+    const char* face = onStep && stepId == shownStep         ? "imageActive"
+                       : ORVWay::isConsultIn(places, stepId) ? "imageSeen"
+                                                             : "image";
     const std::string picture = attribute(plan, face);
     if (picture.empty() || !files || !screen::staysInside(picture)) continue;
     const std::weak_ptr<platform::Sprite> weakClip = clip;
@@ -198,8 +194,8 @@ void ORVStep::buildMarkers(const Value& listPosition) {
 
 void ORVStep::downMarker(const std::string& stepId) {
   if (!ORVCore::mouse().click) return;
-  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
-  if (way) ORVFooter::openStep(kaLIpe::textOf(readMember(way->actualWay, "id")), stepId);
+  const std::string way = ORVWay::places().id;
+  if (!way.empty()) ORVFooter::openStep(way, stepId);
 }
 
 // The markers take the picture's place and scale; each keeps one size on screen.

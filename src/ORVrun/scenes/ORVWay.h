@@ -110,6 +110,20 @@ class ORVWay : public ScreenSkeleton {
   static void cleanAllUser();
 
   // ---- The world map and the plans (ORVWay_Map.cpp) ----
+  // The circuit whose places the map and the plans show: on the step screen the circuit of
+  // the step shown (a target, a search result or a bookmark may have led to another one),
+  // elsewhere the circuit shown here.
+  struct Places {
+    Value entry = Value::null();
+    // Its way description, or null when none is at hand.
+    Value description = Value::null();
+    std::string id;
+    // "ways/" + id + "/".
+    std::string folder;
+  };
+  static Places places();
+  // Whether that step of the places counts as consulted, as the circuit's list marks it.
+  static bool isConsultIn(const Places& places, const std::string& stepId);
   // The map page in the web view, centred (step screen: on the step shown), with the marks.
   void openWorldMap();
   void centerWorldMap();

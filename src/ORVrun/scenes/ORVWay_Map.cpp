@@ -9,6 +9,8 @@
 #include "ORVrun/scenes/ORVStep.h"
 #include "ORVrun/scenes/ORVWay.h"
 #include "ORVrun/scenes/ScreenTools.h"
+#include "ORVrun/scenes/WayDescription.h"
+#include "insert/Constants.h"
 #include "insert/Tools.h"
 #include "kaLIpe/Global/Values.h"
 #include "platform/storage/Printable.h"
@@ -45,15 +47,41 @@ Value list(std::initializer_list<Value> items) {
 
 }  // namespace
 
+ORVWay::Places ORVWay::places() {
+  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  auto step = stepScreen();
+  Places out;
+  out.entry = way ? way->actualWay : Value::null();
+  if (step && currentScene() == "step" && step->actualWay.isObject()) out.entry = step->actualWay;
+  out.id = kaLIpe::textOf(readMember(out.entry, "id"));
+  out.folder = std::string(Constants::ZIP_WAY) + out.id + "/";
+  if (way && kaLIpe::textOf(readMember(way->actualWay, "id")) == out.id)
+    out.description = way->dataWay;
+  else if (!out.id.empty())
+    out.description = ORVCore::dataWays()->at(out.id);
+  return out;
+}
+
+bool ORVWay::isConsultIn(const Places& places, const std::string& stepId) {
+  auto way = std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  if (way && kaLIpe::textOf(readMember(way->actualWay, "id")) == places.id)
+    return readMember(readMember(way->listStepById, stepId), "isConsult").toBool();
+  const Value step = WayDescription::stepById(places.description, stepId);
+  return !step.isNothing() && isStepConsulted(places.id, step);
+}
+
 // The plan record's `initial` on the circuit screen; from the step screen, the map mark of
 // the step shown, else `initial`.
 bool ORVWay::mapPosition(double& lat, double& lng) const {
-  const Value plan = readMember(dataWay, "localisation");
+  const Places shown = places();
+  const Value plan = readMember(shown.description, "localisation");
   std::string position;
   auto step = stepScreen();
   if (!(currentScene() == "way" && isActive) && step)
     position = kaLIpe::textOf(
-        readMember(getStepByIdInLocalisation(readMember(step->actualStepData, "id")), "position"));
+        readMember(WayDescription::markOfStep(
+                       shown.description, kaLIpe::textOf(readMember(step->actualStepData, "id"))),
+                   "position"));
   if (position.empty()) position = attribute(plan, "initial");
   if (ORVCore::readPosition(position, lat, lng)) return true;
   tError("mapPosition", "\"" + platform::printable(position) + "\" is no latitude-longitude");
@@ -61,14 +89,16 @@ bool ORVWay::mapPosition(double& lat, double& lng) const {
 }
 
 void ORVWay::openWorldMap() {
-  const Value plan = readMember(dataWay, "localisation");
+  const Places shown = places();
+  const Value plan = readMember(shown.description, "localisation");
   double lat = 0, lng = 0;
   if (plan.isNothing() || !mapPosition(lat, lng)) return;
   const Value values = readMember(ORVCore::dataDefault(), "values");
-  const std::string id = kaLIpe::textOf(readMember(actualWay, "id"));
+  const std::string& id = shown.id;
   auto step = stepScreen();
   const bool onStep = currentScene() == "step" && step;
-  const std::string shown = onStep ? kaLIpe::textOf(readMember(step->actualStepData, "id")) : "";
+  const std::string shownStep =
+      onStep ? kaLIpe::textOf(readMember(step->actualStepData, "id")) : "";
 
   auto methods = platform::makeList();
   methods->push(list({"ID", Value(id)}));
@@ -78,10 +108,9 @@ void ORVWay::openWorldMap() {
         {"setPath", "", readMember(values, "colorMapPath"), readMember(values, "weightMapPath")}));
   for (const Value& mark : entriesOf(readMember(plan, "step"))) {
     const std::string stepId = attribute(mark, "step");
-    const char* face = onStep && stepId == shown ? "imageActive"
-                       : readMember(readMember(listStepById, stepId), "isConsult").toBool()
-                           ? "imageSeen"
-                           : "image";
+    const char* face = onStep && stepId == shownStep ? "imageActive"
+                       : isConsultIn(shown, stepId)  ? "imageSeen"
+                                                     : "image";
     methods->push(list({"addMark", "", "", "", Value(attribute(mark, face)), "1", "",
                         Value("downMark," + id + "-" + stepId), Value(stepId)}));
   }
@@ -104,12 +133,13 @@ void ORVWay::openWorldMap() {
 void ORVWay::centerWorldMap() {
   double lat = 0, lng = 0;
   if (!mapPosition(lat, lng)) return;
-  const Value plan = readMember(dataWay, "localisation");
+  const Value plan = readMember(places().description, "localisation");
   ORVCore::sendWebview("setMap", {lat, lng, platform::textToNumber(attribute(plan, "zoom"))});
 }
 
 void ORVWay::openPlan(int numeroMap) {
-  const Value plan = readMember(dataWay, "localisation");
+  const Places shown = places();
+  const Value plan = readMember(shown.description, "localisation");
   auto step = stepScreen();
   if (!step) return;
   int n = numeroMap;
@@ -141,7 +171,7 @@ void ORVWay::openPlan(int numeroMap) {
           Value(platform::makeRecord({{"step", readMember(attributes, "step")},
                                       {"position", readMember(attributes, "position")}})));
   }
-  step->openImage(Tools::pathFromStorage(actualPathLocal + attribute(picture, "path")), true,
+  step->openImage(Tools::pathFromStorage(shown.folder + attribute(picture, "path")), true,
                   Value(markers));
   const bool selectorShown =
       readMember(clipValueAt(ORVHeader::innerHeader(), {"_Numero"}), "isOpen").toBool();
