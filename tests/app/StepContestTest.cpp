@@ -458,6 +458,58 @@ TEST_F(StepContestTest, LoggingInOrOutShowsTheProfilesOwnMarksAndLocks) {
   EXPECT_EQ(state("s3"), "consulted locked") << "Ana again";
 }
 
+TEST_F(StepContestTest, AProfileChosenInTheListHasItsMarksAndTheListUnderItsBar) {
+  contestAsAna();
+  playS3AndComeBack();
+  answerAlerts();
+  auto& way = *std::dynamic_pointer_cast<ORVWay>(ORVCore::sceneWay());
+  auto lineOf = [&](const std::string& id) {
+    for (const Value& line : way.listStep)
+      if (orv::screen::attribute(line.get("data"), "id") == id) return line;
+    return Value();
+  };
+  auto state = [&](const std::string& id) {
+    const Value line = lineOf(id);
+    return std::string(line.get("data").get("isConsult").toBool() ? "consulted" : "new") +
+           (line.get("line").get("lock").toBool() ? " locked" : " open");
+  };
+  // The first line's top on the stage, and the bottom of the header with its profile bar.
+  auto listTop = [&] { return display(lineOf("s1"))->getBounds(nullptr).y; };
+  auto headerBottom = [] {
+    const Value back = orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Game", "_Info", "_Back"});
+    const platform::Rect r = display(back)->getBounds(nullptr);
+    return r.y + r.height;
+  };
+  ASSERT_EQ(state("s3"), "consulted locked");
+  const double top = listTop();
+  EXPECT_GE(top + 0.5, headerBottom()) << "Ana's list under her bar";
+  // The bar's X: nobody logged in, nobody has read s3.
+  tapClip(orv::clipValueAt(orv::ORVHeader::innerHeader(),
+                           {"_Game", "_Info", "_Profil", "_ButtonUnlog"}));
+  guide().run(15);
+  ASSERT_TRUE(ORVWay::actualUser().isNothing());
+  EXPECT_EQ(state("s3"), "new open") << "logged out";
+  // Step 1 read, and back: the profile list opens by itself over the circuit.
+  tapClip(lineOf("s1").get("line"));
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "step" && !core().openingUnderWay; }, 300));
+  guide().run(5);
+  tapClip(orv::clipValueAt(orv::ORVHeader::innerHeader(), {"_Info", "_ButtonReturn"}));
+  ASSERT_TRUE(guide().runUntil(
+      [&] { return core().actualSceneName() == "way" && !core().openingUnderWay; }, 300));
+  guide().run(15);
+  ASSERT_TRUE(ORVCore::windowLogProfil().get("isOpen").toBool());
+  const auto lines = kaLIpe::childrenOf(orv::clipValueAt(ORVStep::logProfil(), {"_ListProfil"}));
+  ASSERT_EQ(lines.size(), 1u);
+  tapClip(orv::clipValueAt(lines[0], {"_Back"}));
+  guide().run(15);
+  answerAlerts();
+  ASSERT_EQ(kaLIpe::textOf(ORVWay::actualUser().get("info").get("name")), "Ana");
+  EXPECT_EQ(state("s3"), "consulted locked") << "Ana's marks again";
+  EXPECT_DOUBLE_EQ(listTop(), top) << "the list where it was";
+  EXPECT_GE(listTop() + 0.5, headerBottom()) << "step 1 under the profile bar";
+}
+
 TEST_F(StepContestTest, AContestWithoutAPlayCountShowsNoCountOfNothing) {
   // The board's contest circuit gives no number of plays.
   const auto config = boardDir() / "config.xml";

@@ -423,16 +423,17 @@ bool ORVWay::isStepConsulted(const std::string& wayId, const Value& step) {
 void ORVWay::applyDesignByHeader() {
   const double top = ORVInterfaces::headerRealHeight();
   if (auto* list = screen::display(listScroll)) list->setY(top);
+  if (auto* mask = screen::display(maskScroll)) mask->setY(top);
   sizeMask();
   applyListScroll();
 }
 
+// The top stays where the header placed it: the profile window, opened since, hides the
+// header's user line only while it covers the list.
 void ORVWay::sizeMask() {
-  const double top = ORVInterfaces::headerRealHeight();
   if (auto* mask = screen::display(maskScroll)) {
-    mask->setY(top);
     mask->setWidth(screen::stageWidth());
-    mask->setHeight(screen::stageHeight() - top - ORVInterfaces::footerHeight());
+    mask->setHeight(screen::stageHeight() - mask->y() - ORVInterfaces::footerHeight());
   }
 }
 
