@@ -156,6 +156,39 @@ TEST_F(UserPathsTest, AStepStartsAtTheTopOfItsTextAfterTheFootersMenuLedAway) {
   EXPECT_TRUE(textAtTop()) << "a step from the list";
 }
 
+TEST_F(UserPathsTest, TheSearchByCodeAfterTheClearButtonTakesACodeInCapitals) {
+  startWith({"rives"});
+  openCircuit("rives");
+  ASSERT_EQ(scene(), "way");
+  // A search by words, its result, and back.
+  footerMenu("_search", 0);
+  typeText("moulin");
+  ASSERT_TRUE(kaLIpe::displayOf(result(0)));
+  tapAndSettle(result(0));
+  ASSERT_EQ(scene(), "step");
+  tapAndSettle(headerButton("_ButtonReturn"));
+  ASSERT_EQ(scene(), "search");
+  auto* field = orv::screen::field(orv::clipValueAt(orv::SearchState::current().input, {"_Input"}));
+  ASSERT_TRUE(field);
+  ASSERT_EQ(field->text(), "moulin") << "back as it was";
+  // The search by code from the footer: an empty field, the code's prompt in the panel.
+  footerMenu("_search", 1);
+  EXPECT_EQ(field->text(), "");
+  auto* panel =
+      orv::screen::field(orv::clipValueAt(orv::SearchState::current().nothing, {"_Text"}));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->text(), "Code de l'étape");
+  // The clear button puts the prompt in the field; a tap on the field takes it away.
+  tapAndSettle(orv::clipValueAt(orv::SearchState::current().input, {"_ButtonClose"}));
+  EXPECT_EQ(field->text(), "Code de l'étape");
+  tapAndSettle(Value(field->shared_from_this()));
+  EXPECT_EQ(field->text(), "") << "the prompt gone at the tap";
+  typeText("riv3");
+  EXPECT_EQ(field->text(), "RIV3");
+  ASSERT_TRUE(kaLIpe::displayOf(result(0)));
+  EXPECT_EQ(textOf(readMember(readMember(result(0), "data"), "step")), "s3");
+}
+
 TEST_F(UserPathsTest, TheSearchLeavesTheContestToTheCircuitAndItsSteps) {
   startWith({"vieilleville"}, "uk");
   openCircuit("vieilleville");
