@@ -841,13 +841,13 @@ def st_form_window():
         return f'<clip name="_Back">{band("normal", WHITE, SAND, 1)}{band("wrong", ST_PALE_RED, ST_RED, 2)}</clip>'
     inputs = "".join(
         f'<sprite name="{name}" y="{gap + i * (input_h + gap)}">{back()}'
-        f'<text name="_Input" x="14" y="{(input_h - line_height(14)) / 2}" width="{w - 14}" '
-        f'height="{line_height(14)}" font="{FONT}" size="14" color="{INK}" type="input" align="left"></text>'
+        f'<text name="_Input" x="14" y="{(input_h - line_height(15)) / 2}" width="{w - 14}" '
+        f'height="{line_height(15)}" font="{FONT}" size="15" color="{INK}" type="input" align="left"></text>'
         f'</sprite>'
         for i, name in enumerate(["_Name", "_Mail", "_MailConfirm", "_Town", "_Country"]))
     rules_y = gap + 5 * (input_h + gap) + 4
 
-    box_h = 28
+    box_h, box_text = 30, 11.5
 
     def box(name, y):
         faces = ""
@@ -859,9 +859,10 @@ def st_form_window():
             faces += (f'<sprite name="{face}"{hidden}>'
                       f'<sprite name="_Up">{square(NAVY, ground)}{tick}</sprite>'
                       f'<sprite name="_Down"{ST_HIDDEN}>{square(ORANGE, ST_PALE_ORANGE)}{tick}</sprite></sprite>')
-        # The label runs to the edge, at a size that holds the board's longer labels whole.
+        # The label runs to the edge (on a tablet the screen widens it), at a size that holds
+        # the board's longer labels whole on a phone.
         return (f'<sprite name="{name}" y="{y}">{rect(WHITE, 0, 0, w, box_h, alpha=0, name="_Limit")}{faces}'
-                f'{st_field("_Text", 38, (box_h - line_height(11)) / 2, w - 42, 11, INK, "")}</sprite>')
+                f'{st_field("_Text", 38, 14 - line_height(box_text) / 2, w - 46, box_text, INK, "")}</sprite>')
 
     def save(face, color, attrs=""):
         return (f'<sprite name="{face}"{attrs}><shape><beginFill color="{color}"/>'
@@ -879,12 +880,12 @@ def st_form_window():
       <sprite name="_Inputs" mask="_Mask">
         {inputs}
         <sprite name="_Rules" y="{rules_y}">
-          {rect(CREAM, 0, 0, w, 60, name="_Back")}
+          {rect(WHITE, 0, 0, w, 60, name="_Back")}
           <text name="_Text" x="14" y="8" width="{w - 28}" height="44" font="{FONT}" size="10" color="{INK}" wordWrap="true" multiline="true" selectable="false" html="true"><![CDATA[]]></text>
         </sprite>
       </sprite>
       <sprite name="_Buttons">
-        <sprite name="_Text">{st_field("_Text", 0, 0, 150, 10, MUTED, "", align="right")}</sprite>
+        <sprite name="_Text">{st_field("_Text", 0, 0, 200, 11, MUTED, "", align="right")}</sprite>
         {box("_ButtonAccept", 0)}
         {box("_ButtonNewsletter", box_h)}
         <clip name="_ButtonSave"><frame>{save("_Up", ORANGE)}{save("_Down", "#C65A06", ST_HIDDEN)}{save("_Lock", STONE, ST_HIDDEN)}</frame></clip>

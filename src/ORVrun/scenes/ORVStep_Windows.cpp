@@ -113,6 +113,10 @@ void ORVStep::defineWindows() {
   }
   setWidth(form, {"_Inputs", "_Rules", "_Back"}, W / f);
   if (auto* text = part(form, {"_Inputs", "_Rules", "_Text"})) text->setWidth(W / f - text->x());
+  // The boxes' labels run to the screen's edge (wider than authored on a tablet).
+  for (const char* box : {"_ButtonAccept", "_ButtonNewsletter"})
+    if (auto* label = part(form, {"_Buttons", box, "_Text"}))
+      label->setWidth(W / f - label->x() - 8);
   if (auto* buttons = part(form, {"_Buttons"})) {
     buttons->setX(0);
     buttons->setY(0);

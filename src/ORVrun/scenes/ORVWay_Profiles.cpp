@@ -24,6 +24,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/text/StyleSheet.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextLayout.h"
 #include "platform/value/Function.h"
 #include "platform/value/List.h"
 
@@ -330,7 +331,8 @@ void ORVWay::downScoreLogSub(const Value&) {
     sheet->setStyle(".bold", Value(platform::makeRecord({{"fontSize", 35}})));
     rules->box().setStyleSheet(sheet);
     rules->setHtmlText(ORVCore::htmlText("<body>" + text("submitRules", "") + "</body>"));
-    rules->setHeight(rules->box().textHeight());
+    // The text's height and the field's gutters, so that its last line is not cut.
+    rules->setHeight(rules->box().textHeight() + 2 * platform::TextLayout::kGutter);
     if (auto* back = part(form, {"_Inputs", "_Rules", "_Back"}))
       back->setHeight(rules->height() + 50);
   }
