@@ -811,7 +811,7 @@ def st_profile_window():
       {st_band_button("_ButtonFacebook", "facebook", "Facebook", w, button_h, text_size=14)}
       <sprite name="_Text">
         {rect(CREAM, 0, 0, w, text_h, name="_Back")}
-        {st_field("_Text", 14, (text_h - line_height(12)) / 2, w - 28, 12, MUTED, "")}
+        {st_field("_Text", 14, (text_h - line_height(13)) / 2, w - 28, 13, MUTED, "")}
       </sprite>
       {rect(WHITE, 0, 0, WIDTH, 400, name="_Mask")}
       <sprite name="_ListProfil" mask="_Mask"/>
@@ -895,7 +895,7 @@ def st_form_window():
 
 def st_score_window():
     w = ST_SCORE_W
-    header_h, card_h, button_h = 46, 150, 48
+    header_h, card_h, button_h = 50, 164, 52
     return f'''    <!-- The score window's content (scaled 0.75 on tablets, 1.75 on phones): the title
          and the body text on a card, then the share, high-score and back buttons. -->
     <sprite class="DesignScore">
@@ -905,13 +905,13 @@ def st_score_window():
         <sprite name="_Header">
           {rect(ORANGE, 0, 0, w, header_h, name="_Back")}
           {st_at(st_glyph("trophy", WHITE), 26, header_h / 2)}
-          {st_field("_Text", 48, (header_h - line_height(18)) / 2, w - 60, 18, WHITE, "", bold=True)}
+          {st_field("_Text", 48, (header_h - line_height(20)) / 2, w - 60, 20, WHITE, "", bold=True)}
         </sprite>
-        <text name="_Text" x="20" y="{header_h + 16}" width="{w - 40}" height="{card_h - header_h - 28}" font="{FONT}" size="15" color="{INK}" wordWrap="true" multiline="true" selectable="false"></text>
+        <text name="_Text" x="20" y="{header_h + 16}" width="{w - 40}" height="{card_h - header_h - 28}" font="{FONT}" size="17" color="{INK}" wordWrap="true" multiline="true" selectable="false"></text>
       </sprite>
-      {st_band_button("_ButtonFacebook", "share", "", w, button_h, text_size=15)}
-      {st_band_button("_ButtonScore", "trophy", "", w, button_h, text_size=15)}
-      {st_band_button("_ButtonBack", "back", "", w, button_h, text_size=15)}
+      {st_band_button("_ButtonFacebook", "share", "", w, button_h, text_size=16)}
+      {st_band_button("_ButtonScore", "trophy", "", w, button_h, text_size=16)}
+      {st_band_button("_ButtonBack", "back", "", w, button_h, text_size=16)}
     </sprite>'''
 
 
