@@ -194,6 +194,34 @@ TEST_F(StepAudioTest, TheViewerFollowsTheTimeCodes) {
   EXPECT_TRUE(s.isPictureShown());
 }
 
+TEST_F(StepAudioTest, InTheViewerATapOnPlayRightAfterTheEndPlaysTheCommentaryAgain) {
+  openCommentary();
+  auto& s = step();
+  openViewer();
+  // Played from the panel to its end, its time codes bringing their pictures meanwhile;
+  // the picture tapped now and then, which keeps the header and the panels.
+  tapClip(orv::clipValueAt(s.pictureAudio, {"_ButtonPlay", "_Play"}));
+  ASSERT_TRUE(s.actualAudioChannel);
+  const auto channel = s.actualAudioChannel;
+  while (channel->playing() && s.audioPosition() < s.audioLength() - 2000) {
+    guide().run(90);
+    if (!core().isLocked()) tapDesign(stageWidth() / 2, stageHeight() / 3);
+  }
+  ASSERT_TRUE(guide().runUntil([&] { return !channel->playing(); }, 300));
+  guide().run(1);
+  ASSERT_TRUE(s.isPictureShown());
+  ASSERT_TRUE(orv::ORVHeader::isOpen());
+  EXPECT_FALSE(playing(s.pictureAudio)) << "the play button is back once the sound has ended";
+  EXPECT_EQ(timeOf(s.pictureAudio), "00:00");
+  // The button tapped at once: the commentary again, from its start.
+  tapClip(orv::clipValueAt(s.pictureAudio, {"_ButtonPlay"}));
+  guide().run(1);
+  EXPECT_TRUE(s.isPictureShown());
+  EXPECT_TRUE(playing(s.pictureAudio));
+  ASSERT_TRUE(s.actualAudioChannel);
+  EXPECT_LT(s.audioPosition(), 200);
+}
+
 TEST_F(StepAudioTest, TheCommentaryGoesOnWhileThePictureIsShownFullScreen) {
   openCommentary();
   auto& s = step();
