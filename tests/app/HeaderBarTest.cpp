@@ -21,8 +21,11 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
 #include "platform/value/Function.h"
 #include "support/BarsTest.h"
+#include "support/GoldenTour.h"
 #include "support/ScreensTest.h"
 #include "support/StepSession.h"
 
@@ -614,6 +617,66 @@ TEST_F(HeaderStepTitleTest, AStepTitleThatFitsStandsStillWithoutFades) {
           << "page " << page << ", frame " << frame;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The contest strip's profile line on the small phone, in English, as the contest brings it.
+class HeaderProfileLineTest : public app_test::GoldenTour {
+ protected:
+  static platform::TextField* name() {
+    return dynamic_cast<platform::TextField*>(
+        clipAt(ORVHeader::innerHeader(), {"_Game", "_Info", "_Profil", "_Info", "_Text"}));
+  }
+  // The name shown whole, or shortened with "..." when even a smaller size cannot hold it,
+  // its glyphs inside the field beside the cross's room.
+  static void expectShown(const std::string& given, bool whole) {
+    auto* field = name();
+    ASSERT_TRUE(field);
+    const std::string shown = field->text();
+    if (whole) {
+      EXPECT_EQ(shown, given);
+    } else {
+      ASSERT_GT(shown.size(), 3u);
+      EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+      EXPECT_EQ(given.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown;
+    }
+    const auto format = field->box().getTextFormat();
+    const double margin = format && format->leftMargin ? *format->leftMargin : 0;
+    EXPECT_LE(field->box().textWidth() + margin + 2 * platform::TextLayout::kGutter,
+              field->box().width())
+        << shown;
+  }
+};
+
+TEST_F(HeaderProfileLineTest, AnonymousShowsWholeAndALongNameShortened) {
+  begin(320, 568, "uk");
+  ASSERT_TRUE(waitFor([] { return ORVCore::webview().target != nullptr; }, 300));
+  rest();
+  tap(clipAt(ORVHeader::webview().get("header"), {"_ButtonClose"}));
+  downloadFromHome("vieilleville");
+  tap(homePart("vieilleville", "_Back"));
+  ASSERT_TRUE(waitFor([&] { return guide().alerts().openCount() == 1; }, 2000));
+  expectShown("Anonymous", true);
+  ASSERT_TRUE(answer("0"));
+  rest();
+  tap(clipAt(orv::ORVStep::logProfil(), {"_ButtonSub"}));
+  rest();
+  for (const auto& [input, typed] :
+       std::vector<std::pair<const char*, std::string>>{{"_Name", "Dominique-Alexandra"},
+                                                        {"_Mail", "dominique@example.fr"},
+                                                        {"_MailConfirm", "dominique@example.fr"}}) {
+    tap(clipAt(orv::ORVStep::logSub(), {"_Inputs", input, "_Input"}));
+    type(typed);
+  }
+  tap(clipAt(orv::ORVStep::logSub(), {"_Buttons", "_ButtonAccept"}));
+  tap(clipAt(orv::ORVStep::logSub(), {"_Buttons", "_ButtonSave"}));
+  rest();
+  ASSERT_TRUE(
+      clipAt(ORVHeader::innerHeader(), {"_Game", "_Info", "_Profil", "_ButtonUnlog"})->visible());
+  expectShown("Dominique-Alexandra", false);
 }
 
 }  // namespace

@@ -314,6 +314,7 @@ def header_symbols():
     and the home face's title."""
     title_h = line_height(13)
     small_h = line_height(12)
+    strip_h = line_height(11)     # the strip's fields: a phone's third holds a name of nine letters
     info_back = (f'<shape name="_Back"><beginFill color="{NAVY}"/><drawRect x="0" y="0" width="300" height="{HEADER_H - HEADER_RULE}"/>'
                  f'<beginFill color="{ORANGE}"/><drawRect x="0" y="{HEADER_H - HEADER_RULE}" width="300" height="{HEADER_RULE}"/><endFill/></shape>')
     mode_face = lambda face, back, color, label, attrs="": (
@@ -328,10 +329,11 @@ def header_symbols():
     field = lambda name, x, label, extra="": (
         f'<sprite name="{name}" x="{x}">'
         f'<shape name="_Back"><beginFill color="{NAVY_DARK}"/><drawRect x="0" y="0" width="100" height="{STRIP_H}"/><endFill/></shape>'
-        f'{text("_Text", 0, HEADER_RULE + (MODE_H - small_h) / 2, 100, small_h, 12, WHITE, label, bold=True, align="center", extra=extra)}</sprite>')
-    unlog = (f'<clip name="_ButtonUnlog" x="2" y="{HEADER_RULE + (MODE_H - 22) / 2}"><frame>'
-             f'<sprite name="_Up">{hit_box(22, 22)}{placed(bar_icon("close", SAND), 11, 11, 0.5)}</sprite>'
-             f'<sprite name="_Down" visible="false">{disc(ORANGE, 11, 11, 11, 0.3)}{placed(bar_icon("close", ORANGE), 11, 11, 0.5)}</sprite>'
+        f'{text("_Text", 0, HEADER_RULE + (MODE_H - strip_h) / 2, 100, strip_h, 11, WHITE, label, bold=True, align="center", extra=extra)}</sprite>')
+    # The cross keeps to the strip's edge: a phone's third is narrow for a name beside it.
+    unlog = (f'<clip name="_ButtonUnlog" x="0" y="{HEADER_RULE + (MODE_H - 22) / 2}"><frame>'
+             f'<sprite name="_Up">{hit_box(22, 22)}{placed(bar_icon("close", SAND), 9, 11, 0.42)}</sprite>'
+             f'<sprite name="_Down" visible="false">{disc(ORANGE, 9, 11, 10, 0.3)}{placed(bar_icon("close", ORANGE), 9, 11, 0.42)}</sprite>'
              f'</frame></clip>')
     zoom = (f'<sprite name="_Zoom" x="0" y="{HEADER_H}" visible="false">'
             f'<shape><beginFill color="{NAVY}" alpha="0.9"/><path d="M 0 0 L {BAR_ICON} 0 L {BAR_ICON} 24 '
@@ -350,7 +352,7 @@ def header_symbols():
           <shape name="_Back"><beginFill color="{NAVY_DARK}"/><drawRect x="0" y="0" width="300" height="{STRIP_H}"/>
             <beginFill color="{ORANGE}"/><drawRect x="0" y="0" width="300" height="{HEADER_RULE}"/><endFill/></shape>
           {field("_Score", 100, "0 pt")}{field("_Time", 200, "00:00")}
-          <sprite name="_Profil">{field("_Info", 0, "", extra=' leftMargin="22"')}{unlog}</sprite>
+          <sprite name="_Profil">{field("_Info", 0, "", extra=' leftMargin="17"')}{unlog}</sprite>
         </sprite>
       </sprite>
       <sprite name="_Info">

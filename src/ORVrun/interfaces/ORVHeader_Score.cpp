@@ -10,12 +10,15 @@
 #include "ORVrun/interfaces/HeaderState.h"
 #include "ORVrun/interfaces/ORVHeader.h"
 #include "kaLIpe/Global/DisplayAccess.h"
+#include "kaLIpe/Global/Utf8.h"
 #include "kaLIpe/Global/Values.h"
 #include "kaLIpe/VodedI/MiscTools.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
 
 namespace orv {
 
@@ -42,6 +45,35 @@ void setText(DisplayObject* holder, const std::string& text) {
   if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(holder))
     if (auto* field = dynamic_cast<platform::TextField*>(container->getChildByName("_Text").get()))
       field->setText(text);
+}
+
+// The name whole in its third of the strip: no room kept for the cross while it is hidden,
+// then a smaller size, down to four fifths of the drawn one, before "..." shortens it.
+void fitName(DisplayObject* holder, bool crossShown) {
+  auto* container = dynamic_cast<platform::DisplayObjectContainer*>(holder);
+  auto* field = container
+                    ? dynamic_cast<platform::TextField*>(container->getChildByName("_Text").get())
+                    : nullptr;
+  if (!field) return;
+  platform::TextBox& box = field->box();
+  const platform::CharFormat& drawn = box.defaultFormat();
+  platform::TextFormat format;
+  format.leftMargin = crossShown ? drawn.leftMargin : 0.0;
+  const double room = box.width() - *format.leftMargin - 2 * platform::TextLayout::kGutter;
+  const auto apply = [&](double size) {
+    format.size = size;
+    box.setTextFormat(format);
+  };
+  double size = drawn.size;
+  apply(size);
+  while (box.textWidth() > room && size - 0.5 >= drawn.size * 0.8) apply(size -= 0.5);
+  // Then shortened a character at a time, at that size.
+  auto characters = kaLIpe::utf8::split(field->text(), "");
+  while (box.textWidth() > room && characters.size() > 1) {
+    characters.pop_back();
+    field->setText(kaLIpe::utf8::join(characters, "") + "...");
+    apply(size);
+  }
 }
 
 std::string configText(const char* key, const std::string& fallback = "") {
@@ -92,6 +124,7 @@ void ORVHeader::applyUserText(const std::string& name) {
     unlog->setVisible(!name.empty());
   setText(game({"_Info", "_Profil", "_Info"}),
           name.empty() ? configText("headerScoreUserAnonyme") : name);
+  fitName(game({"_Info", "_Profil", "_Info"}), !name.empty());
 }
 
 void ORVHeader::applyScoreText(double score) {
