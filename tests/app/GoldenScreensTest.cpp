@@ -64,7 +64,11 @@ class GoldenScreens : public app_test::GoldenTour, public ::testing::WithParamIn
     begin(w(), h(), language);
     closeAdvert();
     golden("home_list");
-    downloadFromHome("remparts");
+    // The download asked in English too (the first start shows the French one).
+    tap(homePart("remparts", "_PictoLoad"));
+    if (language != "fr") golden("download_alert");
+    ASSERT_TRUE(answer("0"));
+    ASSERT_TRUE(waitFor([&] { return downloaded("remparts"); }));
     tap(homePart("remparts", "_Back"));
     ASSERT_TRUE(waitFor([&] { return currentScene() == "step"; }, 3000)) << "the first step";
     golden("step_picture");
