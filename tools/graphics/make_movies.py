@@ -335,10 +335,14 @@ def header_symbols():
              f'<sprite name="_Up">{hit_box(22, 22)}{placed(bar_icon("close", SAND), 9, 11, 0.42)}</sprite>'
              f'<sprite name="_Down" visible="false">{disc(ORANGE, 9, 11, 10, 0.3)}{placed(bar_icon("close", ORANGE), 9, 11, 0.42)}</sprite>'
              f'</frame></clip>')
-    zoom = (f'<sprite name="_Zoom" x="0" y="{HEADER_H}" visible="false">'
-            f'<shape><beginFill color="{NAVY}" alpha="0.9"/><path d="M 0 0 L {BAR_ICON} 0 L {BAR_ICON} 24 '
-            f'C {BAR_ICON} 28 {BAR_ICON - 4} 30 {BAR_ICON - 8} 30 L 8 30 C 4 30 0 28 0 24 Z"/><endFill/></shape>'
-            f'{placed(bar_icon("zoom", WHITE), BAR_ICON / 2, 15, 0.62)}</sprite>')
+    # The zoom mark tells that the picture has more detail for a pinch: two fingertips
+    # spreading, faint over the picture, with nothing of a button about it.
+    spread = (f'<shape>{stroke(WHITE, 2.6)}<path d="M 2 -2 L 11 -11 M 5 -11 L 11 -11 L 11 -5 '
+              f'M -2 2 L -11 11 M -11 5 L -11 11 L -5 11"/></shape>'
+              f'{disc(WHITE, -2.5, 2.5, 2.6)}{disc(WHITE, 2.5, -2.5, 2.6)}')
+    zoom = (f'<sprite name="_Zoom" x="0" y="{HEADER_H}" visible="false" mouseEnabled="false" mouseChildren="false">'
+            f'{disc(NAVY_DARK, BAR_ICON / 2, 17, 12, 0.45)}'
+            f'<sprite x="{BAR_ICON / 2}" y="17" scaleX="0.7" scaleY="0.7" alpha="0.9">{spread}</sprite></sprite>')
     return f'''    <!-- The inner header (native units, scaled by the core): the information bar with the
          return and home buttons, the zoom mark under the bar and the title (a clip _Text
          scrolling in the mask _Mask, faded at the edges it runs past); the contest zone
