@@ -537,10 +537,12 @@ SCENES = {
 
 
 def draw_scene(name, width, height, options, seed):
-    """A canvas of that size holding the scene, the design frame covered (cropped to fit)."""
+    """A canvas of that size holding the scene, the design frame covered (cropped to fit; the
+    option crop="bottom" keeps the frame's lower part where the scene's subject stands low)."""
     c = Canvas(width, height)
     scale = max(width / W, height / H)
-    c.cr.translate((width - W * scale) / 2, (height - H * scale) / 2)
+    keep = 1 if options.get("crop") == "bottom" else 0.5
+    c.cr.translate((width - W * scale) / 2, (height - H * scale) * keep)
     c.cr.scale(scale, scale)
     SCENES[name](c, rng(seed), options)
     if options.get("label"):
