@@ -524,11 +524,23 @@ SECTIONS = ["SectionHome", "SectionWay", "SectionStep", "SectionSearch", "Sectio
 WINDOWS = ["WindowDefault", "WindowPicture", "WindowLogProfil", "WindowLogSub", "WindowScore"]
 
 
+# Home's ground: a faint plan of the town (streets and the river's bend), so that the room a
+# short list leaves above the static lines reads as the town rather than as a gap.
+HOME_PLAN = (
+    f'<shape><lineStyle thickness="46" color="#DEE3DF" caps="round" joints="round"/>'
+    f'<path d="M -40 700 C 160 720 240 820 330 900 C 420 980 520 1010 700 1000"/></shape>'
+    f'<shape><lineStyle thickness="7" color="#E8DECD" caps="round" joints="round"/>'
+    f'<path d="M -20 560 C 180 600 330 560 660 620 M 120 480 C 150 640 110 780 160 1060 '
+    f'M 470 430 C 440 600 520 760 480 1120 M -20 1180 C 220 1130 420 1200 660 1160 '
+    f'M 260 960 L 420 1240"/></shape>')
+
+
 def section_symbol(name):
+    ground = HOME_PLAN if name == "SectionHome" else ""
     return f'''    <clip class="{name}">
       <frame>
         {screen()}
-        {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}
+        {rect(CREAM, 0, 0, WIDTH, TALL, name="_Back")}{ground}
         <shape name="_Mask" alpha="0"><beginFill color="{WHITE}"/><drawRect x="0" y="0" width="{WIDTH}" height="{HEIGHT}"/><endFill/></shape>
         <clip name="_Scene"><frame>{SECTION_CONTENT.get(name, "")}</frame></clip>
       </frame>
