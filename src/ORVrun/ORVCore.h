@@ -598,6 +598,8 @@ class ORVCore : public platform::Object {
   // A circuit id that may name a folder under "ways/" and stored keys: not "", "." or "..",
   // no slash, backslash, control character or markup.
   static bool isSafeWayId(const std::string& id);
+  // The way entry of configuration `config` whose id is `id`, or nothing.
+  static platform::Value wayEntryOf(const platform::Value& config, const std::string& id);
   // Makes dataWays[id] available, then runs call; a circuit not downloaded, or whose way
   // description cannot be read, runs nothing (traced).
   static void loadWay(const std::string& id, const platform::Value& call);

@@ -123,6 +123,15 @@ void ORVCore::errorBitmapLoad() {
   Tools::showAlert(parts.at(1), parts.at(0), parts.at(2));
 }
 
+Value ORVCore::wayEntryOf(const Value& config, const std::string& id) {
+  for (const std::string& key : kaLIpe::keysOf(config)) {
+    if (key.find("way") == std::string::npos) continue;
+    const Value entry = kaLIpe::readMember(config, key);
+    if (entry.isObject() && kaLIpe::textOf(kaLIpe::readMember(entry, "id")) == id) return entry;
+  }
+  return Value();
+}
+
 bool ORVCore::isSafeWayId(const std::string& id) {
   if (id.empty() || id == "." || id == "..") return false;
   for (unsigned char c : id)

@@ -112,16 +112,9 @@ void ORVCore::recordInstalledWays() {
       recordWayInstalled(id);
       // Current: the stored configuration's entry loses its `obsolete` (the merge keeps it).
       const Value config = web->GetShareVar("dataDefault");
-      if (auto* entries = config.ptr<platform::Record>()) {
-        for (const std::string& key : entries->keys()) {
-          auto* entry = entries->at(key).ptr<platform::Record>();
-          if (key.find("way") == std::string::npos || !entry ||
-              kaLIpe::textOf(entry->at("id")) != id)
-            continue;
-          entry->put("obsolete", false);
-          web->SetShareVar("dataDefault", config);
-          break;
-        }
+      if (auto* entry = wayEntryOf(config, id).ptr<platform::Record>()) {
+        entry->put("obsolete", false);
+        web->SetShareVar("dataDefault", config);
       }
       t("recordInstalledWays: \"" + platform::printable(id) +
         "\" was installed by the last run; recorded");

@@ -50,16 +50,6 @@ void setAlpha(const Value& button, const char* part, double alpha) {
   if (auto* d = clipAt(button, {part})) d->setAlpha(alpha);
 }
 
-// The way entry of the configuration with that id, or nothing.
-Value wayEntry(const std::string& id) {
-  const Value config = ORVCore::dataDefault();
-  for (const std::string& key : kaLIpe::keysOf(config)) {
-    if (key.find("way") == std::string::npos) continue;
-    const Value entry = readMember(config, key);
-    if (entry.isObject() && kaLIpe::textOf(readMember(entry, "id")) == id) return entry;
-  }
-  return Value();
-}
 bool isDownloaded(const Value& entry, const std::string& id) {
   if (readMember(entry, "isLoad").toBool()) return true;
   for (const Value& item : kaLIpe::itemsOf(ORVCore::listWayDownloaded()))
@@ -155,7 +145,7 @@ void ORVInterfaces::bookmark(const Value&) {
 
 void ORVInterfaces::openPageByTarget(const std::string& way, const std::string& step, double page,
                                      bool transition) {
-  const Value entry = wayEntry(way);
+  const Value entry = ORVCore::wayEntryOf(ORVCore::dataDefault(), way);
   if (entry.isNothing()) {
     // A circuit the configuration does not know: the alert, named by its id.
     ORVCore::traceFailure("openPageByTarget",
